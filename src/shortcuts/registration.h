@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/config.h"
+#include "model/settings_view.h"
+#include "platform/app.h"
+#include "platform/expected.h"
+
+namespace lumbo {
+
+// Keeps the facility's registrations, AppState's registered pair and the
+// status texts in step with the Config's accelerator texts and the paused
+// flag. No lock is held while the facility is called: its calls wait for the
+// UI thread, and a press delivered there must never wait for one of ours.
+
+// Registers both texts of the Config afresh. Never fails: a refusal becomes
+// that shortcut's status text. Emits nothing and does not refresh the tray.
+void register_shortcuts_from_config(const AppHandle& app);
+
+// Validates, registers (rolling back to the old pair on a refusal), stores
+// and saves a new pair, then announces it. While paused it only validates,
+// stores and saves.
+Expected<void, ShortcutError> apply_shortcuts(const AppHandle& app, const ShortcutsConfig& pair);
+
+// Pausing unregisters both; resuming registers the stored pair. Nothing at
+// all happens when the flag already holds `paused`.
+void set_shortcuts_paused(const AppHandle& app, bool paused);
+
+} // namespace lumbo
