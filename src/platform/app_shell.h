@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/app.h"
 #include "platform/expected.h"
@@ -23,6 +24,9 @@ struct ShellHooks {
     // Called for every page call that is not one of the bridge's own; false
     // makes the bridge reject the call with its own text.
     std::function<bool(const AppHandle& app, IpcCall call)> invoke_handler;
+    // The JSON error value (a JSON string) of that rejection, naming the
+    // command; the program's text, so the bridge carries it unchanged.
+    std::function<std::string(std::string_view command)> unknown_command_error;
     // Run once on the UI thread when the loop is ready and the windows of
     // the configuration exist; an error ends the program.
     std::function<Expected<void, std::string>(const AppHandle& app)> setup;

@@ -21,6 +21,7 @@ class TrayHost;
 class TaskRunner;
 class ProcessLauncher;
 class Clock;
+class Timers;
 
 struct Platform {
     std::shared_ptr<ConfigDirectory> config_directory;
@@ -36,6 +37,7 @@ struct Platform {
     std::shared_ptr<TaskRunner> tasks;
     std::shared_ptr<ProcessLauncher> launcher;
     std::shared_ptr<Clock> clock;
+    std::shared_ptr<Timers> timers;
 };
 
 } // namespace lumbo::platform

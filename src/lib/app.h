@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/mood.h"
+#include "platform/app.h"
+#include "platform/app_shell.h"
+#include "platform/expected.h"
+#include "sim/sim_channel.h"
+
+namespace lumbo {
+
+struct WebviewConfiguration;
+
+// Builds the web-view configuration; runs on the configuration thread.
+using WebviewConfigBuilder = std::function<std::shared_ptr<const WebviewConfiguration>()>;
+
+// The program: builds the configuration and the shell of the linked desktop
+// backend, then runs the event loop. Never returns.
+[[noreturn]] void run_app();
+
+// run_app over a given configuration and shell builder. A shell that cannot
+// be built ends the program with "erro ao iniciar o Lumbo".
+[[noreturn]] void run_app_with(const WebviewConfigBuilder& build_config, const platform::AppShellBuilder& build_shell);
+
+// The hooks the program hands the shell: dispatcher, set-up, run events,
+// the shortcut handler.
+platform::ShellHooks make_shell_hooks();
+
+// The set-up hook (UI thread, once): brings every part up in order.
+Expected<void, std::string> setup_app(const AppHandle& app);
+
+// The bodies of "lumbo-sim" and "lumbo-hold", apart so that tests can stand
+// in for the duck core.
+struct CoreThreadBodies {
+    std::function<void(AppHandle app, SimReceiver receiver, Mood mood)> simulation;
+    std::function<void(AppHandle app)> hold_watcher;
+};
+
+// run_simulation and watch_hold.
+CoreThreadBodies core_thread_bodies();
+
+// setup_app with the given thread bodies.
+Expected<void, std::string> setup_app_with(const AppHandle& app, const CoreThreadBodies& bodies);
+
+// The run-loop hook: the exit event sends Shutdown; all else is ignored.
+void on_run_event(const AppHandle& app, platform::RunEvent event);
+
+// What the start-up timers do once their delay has passed (1.5 s and 3 s
+// after set-up).
+void open_settings_on_first_run(const AppHandle& app);
+void ready_fallback_timer(const AppHandle& app);
+
+} // namespace lumbo
