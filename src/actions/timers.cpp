@@ -1,0 +1,33 @@
+#include "actions/timers.h"
+
+#include <thread>
+#include <utility>
+
+#include "actions/detached_thread.h"
+
+namespace lumbo {
+
+namespace {
+// Plain detached threads and the system's sleep.
+class SystemTimers final : public platform::Timers {
+public:
+    void sleep_for(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+
+    void start_timer(std::chrono::milliseconds delay, std::function<void()> task) override
+    {
+        start_detached_thread([delay, task = std::move(task)] {
+            std::this_thread::sleep_for(delay);
+            task();
+        });
+    }
+};
+} // namespace
+
+platform::Timers& timers_of(const AppHandle& app)
+{
+    static SystemTimers system_timers;
+    const auto& timers = app->platform().timers;
+    return timers ? *timers : system_timers;
+}
+
+} // namespace lumbo
