@@ -1,0 +1,183 @@
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "model/config.h"
+#include "model/look.h"
+
+namespace lumbo {
+
+namespace {
+
+// A failure of one step of a save: what was done, and why it failed.
+struct SaveError {
+    std::string text;
+};
+
+SaveError os_error(std::string what, int error_number)
+{
+    return {std::move(what) + ": " + std::generic_category().message(error_number) + " (errno "
+            + std::to_string(error_number) + ")"};
+}
+
+// Valid UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+bool is_valid_utf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            const unsigned char min = k == 1 ? low : 0x80;
+            const unsigned char max = k == 1 ? high : 0xBF;
+            if (next < min || next > max) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The whole file, or none when it cannot be opened or read.
+std::optional<std::string> read_file(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+std::optional<SaveError> write_file(const std::filesystem::path& path, std::string_view text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return os_error("criar " + path.string(), errno);
+    }
+    std::optional<SaveError> failure;
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            failure = os_error("escrever " + path.string(), errno);
+            break;
+        }
+        if (written == 0) {
+            failure = SaveError{"escrever " + path.string() + ": a escrita não aceitou nenhum byte"};
+            break;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    // The text is all written or the save has failed: close's own result
+    // tells nothing more.
+    ::close(fd);
+    return failure;
+}
+
+std::optional<SaveError> save_to(const std::filesystem::path& path, const Config& config)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        return os_error("criar a pasta " + path.parent_path().string(), error.value());
+    }
+    const std::string text = config_to_pretty_json(config);
+    auto temporary = path;
+    temporary.replace_extension("json.tmp");
+    if (auto failure = write_file(temporary, text)) {
+        return failure;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return os_error("renomear " + temporary.string() + " para " + path.string(), errno);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Config load_config(const AppHandle& app)
+{
+    const auto path = config_path(app);
+    if (!path) {
+        return default_config();
+    }
+    const auto text = read_file(*path);
+    // Bytes we cannot read as text stay where they are for the user to see;
+    // the next save replaces them.
+    if (!text || !is_valid_utf8(*text)) {
+        return default_config();
+    }
+    auto config = config_from_json_text(*text);
+    if (!config) {
+        auto set_aside = *path;
+        set_aside.replace_extension("json.bak");
+        std::error_code ignored;
+        std::filesystem::rename(*path, set_aside, ignored);
+        return default_config();
+    }
+    config->color = normalize_color(config->color);
+    config->accessories = sanitize_accessories(config->accessories);
+    return std::move(*config);
+}
+
+void save_config(const AppHandle& app, const Config& config)
+{
+    const auto path = config_path(app);
+    if (!path) {
+        return;
+    }
+    if (auto failure = save_to(*path, config)) {
+        std::string line = "[lumbo] não consegui salvar a config: " + failure->text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+}
+
+} // namespace lumbo
