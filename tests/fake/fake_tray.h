@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,6 +41,7 @@ public:
         }
         checked_ = checked;
         ++check_changes_;
+        changed_.notify_all();
         return true;
     }
 
@@ -70,6 +73,13 @@ public:
         std::lock_guard lock(mutex_);
         return check_changes_;
     }
+    // Waits, at most `limit`, until the mark has been set `count` times in
+    // all; false when that did not happen in time.
+    bool wait_for_check_changes(int count, std::chrono::milliseconds limit) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return check_changes_ >= count; });
+    }
     int text_changes() const
     {
         std::lock_guard lock(mutex_);
@@ -97,6 +107,7 @@ private:
     const Kind kind_;
     const std::string id_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
     std::string text_;
     bool checked_;
     const platform::UiThread* const ui_thread_;

@@ -3,32 +3,17 @@
 #include <string>
 
 #include "tray/tray_refresh.h"
-#include "tray_fixture.h"
+#include "tray/app_fixture.h"
 
 namespace lumbo {
 namespace {
 
-using testing::TrayFixture;
-
-// Hand-made check items standing in for a built tray.
-TrayHandles make_handles(fake::FakeTrayHost& tray)
-{
-    TrayHandles handles;
-    for (int index = 0; index < mood_count; ++index) {
-        const auto mood = static_cast<Mood>(index);
-        handles.mood_items[static_cast<std::size_t>(index)] = {
-            mood, *tray.create_check_item("mood:" + std::string(mood_name(mood)), "", false)};
-    }
-    handles.chase_item = *tray.create_check_item("chase", "", false);
-    handles.roam_item = *tray.create_check_item("roam", "", false);
-    handles.drag_item = *tray.create_check_item("drag", "", false);
-    return handles;
-}
+using testing::AppFixture;
 
 TEST(ChaseMenuLabel, ShowsTheGlyphLabelAndTheWarningWhileUnavailable)
 {
     Config config = default_config();
-    TrayFixture fixture(config);
+    AppFixture fixture(config);
     EXPECT_EQ(chase_menu_label(fixture.app), "Perseguir o cursor  (⇧⌘D)");
 
     fixture.state->shortcut_status.store(ShortcutStatus{"Combinação inválida.", std::nullopt});
@@ -42,7 +27,7 @@ TEST(ChaseMenuLabel, ShowsTheGlyphLabelAndTheWarningWhileUnavailable)
 
 TEST(RefreshTray, DoesNothingBeforeTheTrayExists)
 {
-    TrayFixture fixture;
+    AppFixture fixture;
     refresh_tray(fixture.app);
     fixture.ui_thread->run_until_idle();
     EXPECT_TRUE(fixture.tray->created().empty());
@@ -53,8 +38,8 @@ TEST(RefreshTray, RewritesEveryMarkFromTheViewAndTheConfigOnTheUiThread)
     Config config = default_config();
     config.mood = Mood::Sono;
     config.free_roam = true;
-    TrayFixture fixture(config);
-    fixture.state->tray_handles.store(make_handles(*fixture.tray));
+    AppFixture fixture(config);
+    fixture.install_tray_items();
     fixture.ui_thread->run_and_wait([&] {
         fixture.tray->item("mood:feliz")->set_checked(true);
         fixture.tray->item("drag")->set_checked(true);
@@ -93,8 +78,9 @@ TEST(RefreshTray, RewritesEveryMarkFromTheViewAndTheConfigOnTheUiThread)
 
 TEST(ApplyTrayState, ARefusedUpdateLeavesTheOthersToRun)
 {
-    fake::FakeTrayHost tray;
-    const TrayHandles handles = make_handles(tray);
+    AppFixture fixture;
+    const TrayHandles handles = fixture.install_tray_items();
+    auto& tray = *fixture.tray;
     tray.item("chase")->refuse_changes(true);
     apply_tray_state(handles, TrayState{"texto", true, true, true, Mood::Triste});
     EXPECT_EQ(tray.item("chase")->text(), "");
