@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tray/tray_refresh.h"
 #include "tray/app_fixture.h"
@@ -74,6 +76,36 @@ TEST(RefreshTray, RewritesEveryMarkFromTheViewAndTheConfigOnTheUiThread)
     EXPECT_TRUE(tray.item("drag")->checked());
     EXPECT_TRUE(tray.item("mood:raiva")->checked());
     EXPECT_FALSE(tray.item("mood:sono")->checked());
+}
+
+TEST(RefreshTray, RefreshesFromManyThreadsEndWithTheLastState)
+{
+    AppFixture fixture;
+    fixture.install_tray_items();
+    std::vector<std::thread> threads;
+    for (int index = 0; index < 4; ++index) {
+        threads.emplace_back([&, index] {
+            for (int round = 0; round < 20; ++round) {
+                fixture.state->app_config.with_locked(
+                    [&](Config& c) { c.mood = static_cast<Mood>((index + round) % mood_count); });
+                refresh_tray(fixture.app);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    fixture.state->app_config.with_locked([](Config& c) { c.mood = Mood::Sozinho; });
+    refresh_tray(fixture.app);
+    fixture.ui_thread->run_until_idle();
+
+    int marked = 0;
+    for (int index = 0; index < mood_count; ++index) {
+        marked += fixture.tray->item("mood:" + std::string(mood_name(static_cast<Mood>(index))))->checked();
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(fixture.tray->item("mood:sozinho")->checked());
+    EXPECT_EQ(fixture.tray->item("mood:sozinho")->changes_off_ui_thread(), 0);
 }
 
 TEST(ApplyTrayState, ARefusedUpdateLeavesTheOthersToRun)
