@@ -26,3 +26,18 @@ measure('composeSprite (plain look)', (i) => composeSprite(moods[i % moods.lengt
 measure('composeSprite (four accessories)', (i) => composeSprite(moods[i % moods.length],
   frames[i % frames.length], false, busyLook));
 
+
+// A full paint as the duck page does it: compose, write through the layer,
+// mirror, overlay the effect; the fake context keeps real pixels.
+const { DuckAnimator, DuckRenderer } = await import('../../web/assets/duck.js');
+const { FakeCanvas } = await import('../../tests/web/harness/fake-canvas.js');
+const animator = new DuckAnimator(new DuckRenderer(new FakeCanvas()));
+animator.look = busyLook;
+animator.view = { mode: 'chase', mood: 'raiva', facing: 'left', pace: 'fast', chasing: true, dragEnabled: false };
+const perPaint = measure('full paint (fake 2-D context)', () => {
+  animator.frame += 1;
+  animator.tick += 1;
+  animator.paint();
+});
+const fastestPeriodUs = (1000 / 14) * 1000;
+console.log(`fastest frame period ${fastestPeriodUs.toFixed(0)} us: ${Math.floor(fastestPeriodUs / perPaint)} paints fit`);

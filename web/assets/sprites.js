@@ -385,17 +385,22 @@ function colorBytes(text) {
   return bytes;
 }
 
+const dotCode = '.'.charCodeAt(0);
+
 export function stampGrid(image, rows, x0, y0, palette) {
+  // Letters by character code: this loop runs for every cell of every paint.
+  const colours = [];
+  for (const letter of Object.keys(palette)) colours[letter.charCodeAt(0)] = colorBytes(palette[letter]);
   for (let r = 0; r < rows.length; r += 1) {
     const y = y0 + r;
     if (y < 0 || y >= gridSize) continue;
     const row = rows[r];
     for (let c = 0; c < row.length; c += 1) {
-      const letter = row[c];
+      const code = row.charCodeAt(c);
       const x = x0 + c;
-      if (letter === '.' || x < 0 || x >= gridSize) continue;
-      if (!Object.hasOwn(palette, letter)) continue;
-      const bytes = colorBytes(palette[letter]);
+      if (code === dotCode || x < 0 || x >= gridSize) continue;
+      const bytes = colours[code];
+      if (bytes === undefined) continue;
       const at = (y * gridSize + x) * 4;
       image[at] = bytes[0];
       image[at + 1] = bytes[1];
