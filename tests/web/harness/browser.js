@@ -41,9 +41,12 @@ export async function startBrowserHarness({ root } = {}) {
     // installFakeBridge). With `clock`, page timers stand still until the
     // test moves them (page.clock.runFor). Console lines and page errors are
     // collected on the returned record.
-    async open(pagePath, { bridge = {}, clock = false, viewport } = {}) {
+    // `viewport` and `colorScheme` ("light" or "dark") set the page's size
+    // and the system appearance it sees.
+    async open(pagePath, { bridge = {}, clock = false, viewport, colorScheme } = {}) {
       const page = await context.newPage();
       if (viewport) await page.setViewportSize(viewport);
+      if (colorScheme) await page.emulateMedia({ colorScheme });
       const console = [];
       const errors = [];
       const consoleWaiters = [];

@@ -85,6 +85,12 @@ describe('animator', () => {
     assert.equal(renderer.last.tick, ticks + 2);
   });
 
+  test('a mood outside the table is drawn and timed as "feliz"', () => {
+    animator.update(view({ mood: 'contente' }));
+    assert.equal(renderer.last.mood, 'feliz');
+    assert.equal(animator.fps(), 3);
+  });
+
   test('setLook before the first view draws nothing; the first view draws at once', () => {
     const look = { color: 'azul', accessories: ['coroa'] };
     animator.setLook(look);
