@@ -14,6 +14,12 @@ $SUDO apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -qq --no-install-recommends $packages
 
+# A plain Debian 12 has no Node.js; images that ship their own node (with
+# npm) must keep it, since Debian's npm package conflicts with it.
+if [ -f package.json ] && ! command -v npm >/dev/null; then
+  $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+
 if [ -f package.json ]; then
   if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; else npm install --no-audit --no-fund; fi
 fi
