@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/clock.h"
 #include "sim/sim_command.h"
 
 namespace lumbo {
@@ -18,6 +19,24 @@ struct SimQueue {
     std::condition_variable ready;
     std::deque<SimCommand> messages;
     bool receiver_alive = true;
+    bool senders_alive = true;
+};
+
+// Shared by every copy of one channel's sender; the last copy to go closes
+// the channel, which wakes a waiting receiver.
+struct SenderLife {
+    explicit SenderLife(std::shared_ptr<SimQueue> q) : queue(std::move(q)) {}
+    SenderLife(const SenderLife&) = delete;
+    SenderLife& operator=(const SenderLife&) = delete;
+    ~SenderLife()
+    {
+        {
+            std::lock_guard lock(queue->mutex);
+            queue->senders_alive = false;
+        }
+        queue->ready.notify_all();
+    }
+    const std::shared_ptr<SimQueue> queue;
 };
 } // namespace detail
 
@@ -26,27 +45,31 @@ struct SimQueue {
 class SimSender {
 public:
     SimSender() = default;
-    explicit SimSender(std::shared_ptr<detail::SimQueue> queue) : queue_(std::move(queue)) {}
+    explicit SimSender(std::shared_ptr<detail::SimQueue> queue)
+        : life_(std::make_shared<detail::SenderLife>(std::move(queue)))
+    {
+    }
 
     // False once the receiver is gone (or for a sender of no channel).
     bool send(SimCommand command) const
     {
-        if (!queue_) {
+        if (!life_) {
             return false;
         }
+        const auto& queue = life_->queue;
         {
-            std::lock_guard lock(queue_->mutex);
-            if (!queue_->receiver_alive) {
+            std::lock_guard lock(queue->mutex);
+            if (!queue->receiver_alive) {
                 return false;
             }
-            queue_->messages.push_back(std::move(command));
+            queue->messages.push_back(std::move(command));
         }
-        queue_->ready.notify_one();
+        queue->ready.notify_one();
         return true;
     }
 
 private:
-    std::shared_ptr<detail::SimQueue> queue_;
+    std::shared_ptr<detail::SenderLife> life_;
 };
 
 // The receiving end, owned by the simulation thread. Dropping it makes every
@@ -72,7 +95,18 @@ public:
     std::optional<SimCommand> receive_until(std::chrono::time_point<Clock, Duration> deadline)
     {
         std::unique_lock lock(queue_->mutex);
-        if (!queue_->ready.wait_until(lock, deadline, [&] { return !queue_->messages.empty(); })) {
+        if (!queue_->ready.wait_until(lock, deadline, [&] { return ready_locked(); })) {
+            return std::nullopt;
+        }
+        return pop_locked();
+    }
+
+    // The same, with `clock` telling when the deadline has passed. Also
+    // returns (empty) once the channel is closed.
+    std::optional<SimCommand> receive_until(platform::Clock& clock, platform::Clock::TimePoint deadline)
+    {
+        std::unique_lock lock(queue_->mutex);
+        if (!clock.wait_until(lock, queue_->ready, deadline, [&] { return ready_locked(); })) {
             return std::nullopt;
         }
         return pop_locked();
@@ -81,15 +115,24 @@ public:
     std::optional<SimCommand> try_receive()
     {
         std::lock_guard lock(queue_->mutex);
-        if (queue_->messages.empty()) {
-            return std::nullopt;
-        }
         return pop_locked();
     }
 
-private:
-    SimCommand pop_locked()
+    // Every sender is gone and nothing is left to receive.
+    bool is_closed() const
     {
+        std::lock_guard lock(queue_->mutex);
+        return !queue_->senders_alive && queue_->messages.empty();
+    }
+
+private:
+    bool ready_locked() const { return !queue_->messages.empty() || !queue_->senders_alive; }
+
+    std::optional<SimCommand> pop_locked()
+    {
+        if (queue_->messages.empty()) {
+            return std::nullopt;
+        }
         SimCommand front = std::move(queue_->messages.front());
         queue_->messages.pop_front();
         return front;
