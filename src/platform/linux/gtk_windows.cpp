@@ -1,0 +1,235 @@
+#include "platform/linux/gtk_windows.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/wait_for_ui.h"
+
+namespace lumbo::platform::linux_x11 {
+
+// One window. Its operations are posted to the UI thread, where the widget
+// lives; once the window is destroyed they do nothing.
+class GtkHostedWindow final : public Window, public std::enable_shared_from_this<GtkHostedWindow> {
+public:
+    GtkHostedWindow(std::shared_ptr<UiThread> ui, WindowSpec spec) : ui_(std::move(ui)), spec_(std::move(spec)) {}
+
+    std::string label() const override { return spec_.label; }
+
+    bool set_position(double x, double y) override
+    {
+        return on_widget([x, y](GtkWindow* window) {
+            gtk_window_move(window, static_cast<gint>(std::lround(x)), static_cast<gint>(std::lround(y)));
+        });
+    }
+
+    bool show() override
+    {
+        return on_widget([](GtkWindow* window) { gtk_widget_show(GTK_WIDGET(window)); });
+    }
+
+    bool unminimize() override
+    {
+        return on_widget([](GtkWindow* window) { gtk_window_deiconify(window); });
+    }
+
+    bool focus() override
+    {
+        return on_widget([](GtkWindow* window) { gtk_window_present_with_time(window, GDK_CURRENT_TIME); });
+    }
+
+    bool set_ignore_mouse_events(bool ignore) override
+    {
+        return on_widget([ignore](GtkWindow* window) {
+            if (ignore) {
+                // An empty input shape: every click reaches what lies below.
+                cairo_region_t* nothing = cairo_region_create();
+                gtk_widget_input_shape_combine_region(GTK_WIDGET(window), nothing);
+                cairo_region_destroy(nothing);
+            } else {
+                gtk_widget_input_shape_combine_region(GTK_WIDGET(window), nullptr);
+            }
+        });
+    }
+
+    bool set_always_on_top(bool on_top) override
+    {
+        return on_widget([on_top](GtkWindow* window) { gtk_window_set_keep_above(window, on_top ? TRUE : FALSE); });
+    }
+
+    // UI thread.
+    void attach(GtkWindow* window) { window_ = window; }
+    void detach() { window_ = nullptr; }
+    GtkWindow* widget() const { return window_; }
+    const WindowSpec& spec() const { return spec_; }
+    void drop_listener() { spec_.on_event = nullptr; }
+
+private:
+    bool on_widget(std::function<void(GtkWindow*)> operation)
+    {
+        return ui_->post([self = shared_from_this(), operation = std::move(operation)] {
+            if (self->window_) {
+                operation(self->window_);
+            }
+        });
+    }
+
+    std::shared_ptr<UiThread> ui_;
+    WindowSpec spec_;
+    GtkWindow* window_ = nullptr;
+};
+
+namespace {
+
+struct DestroyContext {
+    std::function<void()> on_destroyed;
+};
+
+gboolean clear_background(GtkWidget*, cairo_t* cairo, gpointer)
+{
+    cairo_set_source_rgba(cairo, 0, 0, 0, 0);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cairo);
+    return FALSE;
+}
+
+} // namespace
+
+GtkWindowHost::GtkWindowHost(std::shared_ptr<UiThread> ui, WebViews& views) : ui_(std::move(ui)), views_(views) {}
+
+GtkWindowHost::~GtkWindowHost()
+{
+    std::vector<std::shared_ptr<GtkHostedWindow>> open;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [label, window] : windows_) {
+            open.push_back(window);
+        }
+    }
+    for (auto& window : open) {
+        window->drop_listener();
+        if (auto* widget = window->widget()) {
+            gtk_widget_destroy(GTK_WIDGET(widget));
+        }
+    }
+}
+
+std::shared_ptr<Window> GtkWindowHost::find(std::string_view label)
+{
+    std::lock_guard lock(mutex_);
+    const auto found = windows_.find(label);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create(WindowOptions options)
+{
+    WindowSpec spec;
+    spec.label = std::move(options.label);
+    spec.page = std::move(options.page);
+    spec.title = std::move(options.title);
+    spec.width = static_cast<int>(std::lround(options.width));
+    spec.height = static_cast<int>(std::lround(options.height));
+    spec.resizable = options.resizable;
+    spec.centered = options.centered;
+    spec.focus = options.focused;
+    spec.taskbar_follows_policy = true;
+    spec.on_event = std::move(options.on_event);
+    auto made = run_on_ui_and_wait(*ui_, [this, spec = std::move(spec)]() mutable { return create_on_ui(std::move(spec)); });
+    if (!made) {
+        return unexpected(std::string("the event loop has ended"));
+    }
+    return std::move(*made);
+}
+
+bool GtkWindowHost::set_activation_policy(ActivationPolicy policy)
+{
+    return ui_->post([this, policy] {
+        policy_ = policy;
+        std::lock_guard lock(mutex_);
+        for (auto& [label, window] : windows_) {
+            if (window->spec().taskbar_follows_policy && window->widget()) {
+                gtk_window_set_skip_taskbar_hint(window->widget(), policy == ActivationPolicy::Accessory);
+            }
+        }
+    });
+}
+
+Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(WindowSpec spec)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (windows_.count(spec.label) != 0) {
+            return unexpected("a window labelled \"" + spec.label + "\" already exists");
+        }
+    }
+    auto hosted = std::make_shared<GtkHostedWindow>(ui_, spec);
+
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    auto* window = GTK_WINDOW(widget);
+    gtk_window_set_title(window, spec.title.c_str());
+    gtk_window_set_decorated(window, spec.decorations ? TRUE : FALSE);
+    gtk_window_set_resizable(window, spec.resizable ? TRUE : FALSE);
+    gtk_window_set_default_size(window, spec.width, spec.height);
+    gtk_window_set_keep_above(window, spec.always_on_top ? TRUE : FALSE);
+    const bool skip_taskbar =
+        spec.taskbar_follows_policy ? policy_ == ActivationPolicy::Accessory : spec.skip_taskbar;
+    gtk_window_set_skip_taskbar_hint(window, skip_taskbar ? TRUE : FALSE);
+    gtk_window_set_skip_pager_hint(window, spec.skip_taskbar ? TRUE : FALSE);
+    gtk_window_set_accept_focus(window, spec.focusable ? TRUE : FALSE);
+    gtk_window_set_focus_on_map(window, spec.focus ? TRUE : FALSE);
+    if (spec.all_workspaces) {
+        gtk_window_stick(window);
+    }
+    if (spec.centered) {
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    }
+    if (spec.transparent) {
+        if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget))) {
+            gtk_widget_set_visual(widget, visual);
+        }
+        gtk_widget_set_app_paintable(widget, TRUE);
+        g_signal_connect(widget, "draw", G_CALLBACK(clear_background), nullptr);
+    }
+
+    GtkWidget* view = views_.create(spec.page, spec.transparent);
+    // A fixed-size window ignores its default size: the view asks for it.
+    gtk_widget_set_size_request(view, spec.width, spec.height);
+    gtk_container_add(GTK_CONTAINER(widget), view);
+    gtk_widget_show(view);
+
+    hosted->attach(window);
+    {
+        std::lock_guard lock(mutex_);
+        windows_.emplace(spec.label, hosted);
+    }
+    auto* context = new DestroyContext{[this, hosted] {
+        hosted->detach();
+        forget(hosted->label());
+        if (const auto& listener = hosted->spec().on_event) {
+            listener(WindowEvent::Destroyed);
+        }
+    }};
+    g_signal_connect_data(
+        widget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<DestroyContext*>(data)->on_destroyed(); }),
+        context, [](gpointer data, GClosure*) { delete static_cast<DestroyContext*>(data); }, GConnectFlags(0));
+
+    gtk_widget_realize(widget);
+    if (spec.visible) {
+        if (spec.focus) {
+            gtk_window_present_with_time(window, GDK_CURRENT_TIME);
+        } else {
+            gtk_widget_show(widget);
+        }
+    }
+    return std::shared_ptr<Window>(hosted);
+}
+
+void GtkWindowHost::forget(const std::string& label)
+{
+    std::lock_guard lock(mutex_);
+    windows_.erase(label);
+}
+
+} // namespace lumbo::platform::linux_x11

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/page_events.h"
+#include "platform/window_host.h"
+#include "shell_harness.h"
+
+namespace lumbo::linux_test {
+namespace {
+
+using nlohmann::json;
+using platform::WindowOptions;
+using platform::linux_x11::LinuxShell;
+using platform::linux_x11::WindowSpec;
+
+WindowSpec page_window(const std::string& label, const std::string& page)
+{
+    WindowSpec spec;
+    spec.label = label;
+    spec.page = page;
+    spec.title = "probe " + label;
+    spec.width = 200;
+    spec.height = 200;
+    spec.focus = false;
+    return spec;
+}
+
+TEST(PageBridge, InvokeAnswersOnceRejectsWithValuesAndDeliversEventsBeforeTheReply)
+{
+    auto reports = std::make_shared<Reports>();
+    auto shell = LinuxShell::create(probe_setup({page_window("duck", "probe.html?case=bridge")}), probe_hooks(reports));
+    ASSERT_TRUE(shell) << shell.error();
+    drive(**shell, [&] {
+        const auto log = reports->wait_for("bridge");
+        ASSERT_TRUE(log) << (reports->has("failed") ? reports->wait_for("failed")->dump() : "no report");
+        const json expected = json::array({
+            json::array({"echo", {{"n", 1}, {"text", "pato é"}}}),
+            json::array({"refuse",
+                         {{"field", "toggleChase"}, {"kind", "inUse"}, {"message", "Essa combinação não está disponível."}}}),
+            json::array({"unknown", "comando desconhecido: nope"}),
+            json::array({"listen", "number"}),
+            json::array({"event", "test:tick", 1, "number"}),
+            json::array({"event", "test:tick", 2, "number"}),
+            json::array({"reply", "done"}),
+            json::array({"after-unlisten", "done"}),
+        });
+        EXPECT_EQ(*log, expected) << log->dump(2);
+    });
+}
+
+TEST(PageBridge, EventsReachEveryPageThatListens)
+{
+    auto reports = std::make_shared<Reports>();
+    auto shell = LinuxShell::create(probe_setup({page_window("duck", "probe.html?case=listen&label=duck")}),
+                                    probe_hooks(reports));
+    ASSERT_TRUE(shell) << shell.error();
+    auto app = (*shell)->app();
+    drive(**shell, [&] {
+        WindowOptions settings{"settings", "probe.html?case=listen&label=settings", "probe settings", 300, 300,
+                               true, false, false, nullptr};
+        ASSERT_TRUE(app->platform().windows->create(std::move(settings)));
+        ASSERT_TRUE(reports->wait_for("listening-duck"));
+        ASSERT_TRUE(reports->wait_for("listening-settings"));
+        EXPECT_TRUE(app->platform().page_events->emit("test:broadcast", R"({"mood":"feliz","n":[1,2]})"));
+        const json payload = {{"mood", "feliz"}, {"n", {1, 2}}};
+        EXPECT_EQ(reports->wait_for("heard-duck"), payload);
+        EXPECT_EQ(reports->wait_for("heard-settings"), payload);
+    });
+}
+
+TEST(PageServer, DocumentsCarryThePolicyWithTheirScriptHashesAndOnlyTableKeysAreServed)
+{
+    auto reports = std::make_shared<Reports>();
+    auto shell = LinuxShell::create(probe_setup({page_window("duck", "probe.html?case=csp")}), probe_hooks(reports));
+    ASSERT_TRUE(shell) << shell.error();
+    drive(**shell, [&] {
+        const auto outcomes = reports->wait_for("csp");
+        ASSERT_TRUE(outcomes);
+        EXPECT_EQ((*outcomes)["eval"], "blocked");
+        EXPECT_EQ((*outcomes)["missing"], "failed");
+        EXPECT_EQ((*outcomes)["foreign"], "blocked");
+        EXPECT_EQ((*outcomes)["style"], "rgb(255, 200, 0)") << "the style sheet is served with its type";
+        EXPECT_TRUE(reports->wait_for("hashed-ran")) << "a script whose hash the policy lists runs";
+        EXPECT_FALSE(reports->has("inline-ran")) << "an inline script without a hash is blocked";
+    });
+}
+
+} // namespace
+} // namespace lumbo::linux_test

@@ -1,0 +1,189 @@
+#include "shell_harness.h"
+
+#include <thread>
+#include <utility>
+
+#include "platform/linux/gtk_ui_thread.h"
+#include "platform/page_events.h"
+#include "platform/task_runner.h"
+
+namespace lumbo::linux_test {
+
+using platform::linux_x11::ShellSetup;
+using platform::linux_x11::WindowSpec;
+
+void Reports::record(const std::string& name, nlohmann::json value)
+{
+    {
+        std::lock_guard lock(mutex_);
+        reports_.emplace(name, std::move(value));
+    }
+    changed_.notify_all();
+}
+
+std::optional<nlohmann::json> Reports::wait_for(const std::string& name, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, limit, [&] { return reports_.count(name) != 0; })) {
+        return std::nullopt;
+    }
+    return reports_.find(name)->second;
+}
+
+bool Reports::has(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    return reports_.count(name) != 0;
+}
+
+const std::string& allowed_inline_hash()
+{
+    static const std::string hash = "'sha256-D/VKhKR/fehmhWQNApBi7up9UPPi46AkSmEBYnb3vS4='";
+    return hash;
+}
+
+const PageFiles& probe_pages()
+{
+    static const PageFiles pages = {
+        {"/probe.html", R"HTML(<!doctype html>
+<html lang="pt-BR"><head><meta charset="utf-8"><title>probe</title>
+<script>window.lumboBridge.invoke('report', { name: 'inline-ran', value: true });</script>
+<script>window.lumboBridge.invoke('report', { name: 'hashed-ran', value: true });</script>
+<script type="module" crossorigin src="/probe.js"></script>
+<link rel="stylesheet" crossorigin href="/probe.css">
+</head><body><div id="spot"></div></body></html>
+)HTML"},
+        {"/probe.css", "html, body { margin: 0; background: transparent; }\n"
+                       "#spot { position: absolute; left: 32px; top: 32px; width: 64px; height: 64px;"
+                       " background: rgb(255, 200, 0); }\n"},
+        {"/probe.js", R"JS(const bridge = window.lumboBridge;
+const report = (name, value) => bridge.invoke('report', { name, value });
+const params = new URLSearchParams(location.search);
+const cases = {
+  async load() {
+    await report('loaded', { path: location.pathname, search: location.search, label: params.get('label') });
+  },
+  async bridge() {
+    const log = [];
+    log.push(['echo', await bridge.invoke('echo', { n: 1, text: 'pato é' })]);
+    try {
+      await bridge.invoke('refuse', {});
+      log.push(['refuse', 'resolved']);
+    } catch (error) {
+      log.push(['refuse', error]);
+    }
+    try {
+      await bridge.invoke('nope', {});
+      log.push(['unknown', 'resolved']);
+    } catch (error) {
+      log.push(['unknown', error]);
+    }
+    const callback = bridge.registerCallback((record) => log.push(['event', record.event, record.payload, typeof record.id]), false);
+    const id = await bridge.invoke('bridge:listen', { event: 'test:tick', target: { kind: 'Any' }, handler: callback });
+    log.push(['listen', typeof id]);
+    log.push(['reply', await bridge.invoke('emit_then_reply', {})]);
+    bridge.unregisterListener('test:tick', id);
+    await bridge.invoke('bridge:unlisten', { event: 'test:tick', eventId: id });
+    log.push(['after-unlisten', await bridge.invoke('emit_then_reply', {})]);
+    await report('bridge', log);
+  },
+  async listen() {
+    const label = params.get('label');
+    const callback = bridge.registerCallback((record) => report('heard-' + label, record.payload), true);
+    await bridge.invoke('bridge:listen', { event: 'test:broadcast', target: { kind: 'Any' }, handler: callback });
+    await report('listening-' + label, true);
+  },
+  async csp() {
+    const outcomes = {};
+    try {
+      eval('1');
+      outcomes.eval = 'ran';
+    } catch (_) {
+      outcomes.eval = 'blocked';
+    }
+    outcomes.missing = await fetch('/missing.js').then((answer) => 'status ' + answer.status, () => 'failed');
+    outcomes.foreign = await fetch('http://127.0.0.1:9/').then(() => 'loaded', () => 'blocked');
+    outcomes.style = getComputedStyle(document.getElementById('spot')).backgroundColor;
+    await report('csp', outcomes);
+  },
+};
+(cases[params.get('case') || 'load'] || cases.load)().catch((error) => report('failed', String(error)));
+)JS"},
+    };
+    return pages;
+}
+
+ShellSetup probe_setup(std::vector<WindowSpec> windows)
+{
+    ShellSetup setup;
+    setup.application_id = "br.lumbo.desktop.test";
+    setup.configured_windows = std::move(windows);
+    setup.pages.security_policy = probe_policy;
+    setup.pages.lookup = [](std::string_view key) -> std::optional<std::vector<std::uint8_t>> {
+        const auto& pages = probe_pages();
+        const auto found = pages.find(std::string(key));
+        if (found == pages.end()) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(found->second.begin(), found->second.end());
+    };
+    setup.pages.script_hashes = [](std::string_view) { return std::vector<std::string>{allowed_inline_hash()}; };
+    return setup;
+}
+
+platform::ShellHooks probe_hooks(const std::shared_ptr<Reports>& reports)
+{
+    platform::ShellHooks hooks;
+    hooks.invoke_handler = [reports](const AppHandle& app, platform::IpcCall call) {
+        if (call.command == "report") {
+            const auto args = nlohmann::json::parse(call.args_json);
+            reports->record(args.at("name").get<std::string>(), args.at("value"));
+            call.reply->resolve("null");
+            return true;
+        }
+        if (call.command == "echo") {
+            call.reply->resolve(call.args_json);
+            return true;
+        }
+        if (call.command == "refuse") {
+            call.reply->reject(R"({"field":"toggleChase","kind":"inUse","message":"Essa combinação não está disponível."})");
+            return true;
+        }
+        if (call.command == "emit_then_reply") {
+            app->platform().tasks->spawn([app, reply = call.reply] {
+                app->platform().page_events->emit("test:tick", "1");
+                app->platform().page_events->emit("test:tick", "2");
+                reply->resolve("\"done\"");
+            });
+            return true;
+        }
+        return false;
+    };
+    return hooks;
+}
+
+int drive(platform::linux_x11::LinuxShell& shell, const std::function<void()>& driver)
+{
+    auto ui = shell.roles().ui;
+    std::thread side([&driver, ui] {
+        driver();
+        ui->exit(0);
+    });
+    const int status = shell.run_loop();
+    side.join();
+    return status;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+} // namespace lumbo::linux_test
