@@ -124,3 +124,21 @@ describe('failure texts', () => {
     assert.equal(failureText(new Error('ponte ausente')), 'Error: ponte ausente');
   });
 });
+
+describe('settings.html', () => {
+  test('declares language, charset, viewport and title, loads its three files and holds only the empty root', async () => {
+    const { readFile } = await import('node:fs/promises');
+    const html = await readFile(new URL('../../../web/settings.html', import.meta.url), 'utf8');
+    assert.match(html, /<html lang="pt-BR">/);
+    assert.match(html, /<meta charset="UTF-8" \/>/);
+    assert.match(html, /<meta name="viewport" content="width=device-width, initial-scale=1.0" \/>/);
+    assert.match(html, /<title>Lumbo — Configurações<\/title>/);
+    assert.match(html, /<script type="module" crossorigin src="\/assets\/settings.js"><\/script>/);
+    assert.match(html, /<link rel="modulepreload" crossorigin href="\/assets\/sprites.js" \/>/);
+    assert.match(html, /<link rel="stylesheet" crossorigin href="\/assets\/settings.css" \/>/);
+    assert.match(html, /<body>\s*<main id="app"><\/main>\s*<\/body>/);
+    // The policy admits no inline script; the page carries no inline style or policy of its own either.
+    assert.equal((html.match(/<script/g) ?? []).length, 1);
+    assert.doesNotMatch(html, /<style|style=|http-equiv/i);
+  });
+});
