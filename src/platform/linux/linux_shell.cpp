@@ -89,7 +89,7 @@ LinuxShell::LinuxShell(ShellSetup setup, ShellHooks hooks) : setup_(std::move(se
     platform.tray = roles_.tray;
     platform.tasks = std::make_shared<WorkerPool>(command_workers);
     platform.launcher = std::make_shared<XdgOpenLauncher>();
-    platform.clock = std::make_shared<SteadyClock>();
+    // The clock and the timers stay empty: the core then uses the system's.
     app_ = std::make_shared<App>(std::move(platform));
 
     // The roles outlive nothing of the App: they reach it weakly.

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/config_directory.h"
 #include "platform/process_launcher.h"
 
@@ -23,11 +21,6 @@ private:
 class XdgOpenLauncher final : public ProcessLauncher {
 public:
     bool open(const std::string& argument) override;
-};
-
-class SteadyClock final : public Clock {
-public:
-    std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
 };
 
 } // namespace lumbo::platform::linux_x11
