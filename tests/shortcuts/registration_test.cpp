@@ -255,7 +255,7 @@ TEST_F(ApplyShortcuts, PausingAndResumingTwiceActsOnce)
     EXPECT_FALSE(slots.toggle_chase);
     EXPECT_FALSE(slots.cycle_mood);
     EXPECT_EQ(fixture.events->names(), std::vector<std::string>{"settings:changed"});
-    EXPECT_NE(fixture.events->last_payload().find("\"shortcutsPaused\":true"), std::string::npos);
+    EXPECT_NE(fixture.events->payloads("settings:changed").back().find("\"shortcutsPaused\":true"), std::string::npos);
 
     fixture.shortcuts->clear_log();
     fixture.events->clear();
@@ -265,7 +265,7 @@ TEST_F(ApplyShortcuts, PausingAndResumingTwiceActsOnce)
               (std::vector<std::string>{"unregister all", reg(default_chase), reg(default_mood)}));
     EXPECT_EQ(fixture.shortcuts->registered(), (std::set{id_of(default_chase), id_of(default_mood)}));
     EXPECT_EQ(fixture.events->names(), std::vector<std::string>{"settings:changed"});
-    EXPECT_NE(fixture.events->last_payload().find("\"shortcutsPaused\":false"), std::string::npos);
+    EXPECT_NE(fixture.events->payloads("settings:changed").back().find("\"shortcutsPaused\":false"), std::string::npos);
 }
 
 TEST_F(ApplyShortcuts, ResumingOnTheUiThreadRefreshesTheTrayThere)

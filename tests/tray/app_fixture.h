@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,64 +13,22 @@
 
 #include <gtest/gtest.h>
 
+#include "fake/fake_accessibility.h"
 #include "fake/fake_config_directory.h"
 #include "fake/fake_global_shortcuts.h"
+#include "fake/fake_page_events.h"
 #include "fake/fake_tray.h"
 #include "fake/fake_ui_thread.h"
+#include "fake/fake_windows.h"
 #include "model/app_state.h"
-#include "platform/accessibility.h"
 #include "platform/app.h"
-#include "platform/page_events.h"
 #include "sim/sim_channel.h"
 
 namespace lumbo::testing {
 
-// Keeps every event emitted to the pages, in order.
-class RecordingPageEvents final : public platform::PageEvents {
-public:
-    bool emit(std::string_view event, std::string payload_json) override
-    {
-        std::lock_guard lock(mutex_);
-        events_.emplace_back(std::string(event), std::move(payload_json));
-        return true;
-    }
-
-    std::vector<std::string> names() const
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> names;
-        for (const auto& event : events_) {
-            names.push_back(event.first);
-        }
-        return names;
-    }
-
-    std::string last_payload() const
-    {
-        std::lock_guard lock(mutex_);
-        return events_.empty() ? std::string() : events_.back().second;
-    }
-
-    void clear()
-    {
-        std::lock_guard lock(mutex_);
-        events_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<std::string, std::string>> events_;
-};
-
-class SettableAccessibility final : public platform::Accessibility {
-public:
-    bool is_trusted() override { return trusted.load(); }
-    bool is_trusted_with_prompt() override { return trusted.load(); }
-    std::atomic<bool> trusted{false};
-};
-
-// An App over the fake platform (a real-thread UI thread, the fake tray and
-// hot-key facility, recorded page events, a settings directory of its own)
+// An App over the fake platform (a real-thread UI thread, the fake tray,
+// hot-key facility and windows, recorded page events, a settings directory
+// of its own)
 // with its AppState registered. The simulation channel's receiving end is
 // kept so that sends succeed and can be read back.
 struct AppFixture {
@@ -87,6 +44,7 @@ struct AppFixture {
         platform.global_shortcuts = shortcuts;
         platform.page_events = events;
         platform.accessibility = accessibility;
+        platform.windows = windows;
         app = std::make_shared<App>(std::move(platform));
         auto [sender, receiver] = make_sim_channel();
         sim_receiver = std::make_unique<SimReceiver>(std::move(receiver));
@@ -154,8 +112,9 @@ struct AppFixture {
     std::shared_ptr<fake::FakeUiThread> ui_thread = std::make_shared<fake::FakeUiThread>();
     std::shared_ptr<fake::FakeTrayHost> tray = std::make_shared<fake::FakeTrayHost>(ui_thread.get());
     std::shared_ptr<fake::FakeGlobalShortcuts> shortcuts = std::make_shared<fake::FakeGlobalShortcuts>();
-    std::shared_ptr<RecordingPageEvents> events = std::make_shared<RecordingPageEvents>();
-    std::shared_ptr<SettableAccessibility> accessibility = std::make_shared<SettableAccessibility>();
+    std::shared_ptr<fake::RecordingPageEvents> events = std::make_shared<fake::RecordingPageEvents>();
+    std::shared_ptr<fake::FakeAccessibility> accessibility = std::make_shared<fake::FakeAccessibility>();
+    std::shared_ptr<fake::FakeWindowHost> windows = std::make_shared<fake::FakeWindowHost>(ui_thread);
     AppHandle app;
     std::shared_ptr<AppState> state;
     std::unique_ptr<SimReceiver> sim_receiver;

@@ -254,7 +254,7 @@ TEST_F(TrayChoice, EachIdDoesItsOneThing)
 
 TEST_F(TrayChoice, DragWhileTrustedOnlyAsksTheSimulation)
 {
-    fixture.accessibility->trusted = true;
+    fixture.accessibility->set_trusted(true);
     handle_tray_menu(fixture.app, "drag");
     const auto sent = fixture.sent();
     ASSERT_EQ(sent.size(), 1U);
@@ -262,6 +262,30 @@ TEST_F(TrayChoice, DragWhileTrustedOnlyAsksTheSimulation)
     fixture.ui_thread->run_until_idle();
     // The mark follows the published view, which has not changed yet.
     EXPECT_FALSE(fixture.tray->item("drag")->checked());
+}
+
+TEST_F(TrayChoice, DragWithoutTrustOpensTheSettingsAtAccessibilityAndStaysUnmarked)
+{
+    handle_tray_menu(fixture.app, "drag");
+    fixture.ui_thread->run_until_idle();
+
+    EXPECT_TRUE(fixture.sent().empty());
+    const auto created = fixture.windows->created();
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created[0]->options().label, "settings");
+    EXPECT_EQ(created[0]->options().page, "settings.html?section=accessibility");
+    EXPECT_EQ(fixture.events->names(), std::vector<std::string>{"accessibility:changed"});
+    EXPECT_TRUE(fixture.state->app_config.copy().accessibility_explained);
+    EXPECT_FALSE(fixture.tray->item("drag")->checked());
+}
+
+TEST_F(TrayChoice, SettingsOpensTheWindowWithoutASection)
+{
+    handle_tray_menu(fixture.app, "settings");
+    const auto created = fixture.windows->created();
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created[0]->options().page, "settings.html");
+    EXPECT_TRUE(fixture.sent().empty());
 }
 
 TEST_F(TrayChoice, QuitSendsShutdownAndExitsWithZero)
