@@ -264,6 +264,9 @@ Expected<void, std::string> AppIndicatorTray::create_tray_icon(TrayIconOptions o
 
 Expected<RgbaImage, std::string> AppIndicatorTray::decode_png(const std::vector<std::uint8_t>& png)
 {
+    if (png.empty()) {
+        return unexpected(std::string("the PNG is empty"));
+    }
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
     GError* error = nullptr;
     const bool read = gdk_pixbuf_loader_write(loader, png.data(), png.size(), &error) &&
