@@ -78,6 +78,12 @@ const cases = {
     } catch (error) {
       log.push(['unknown', error]);
     }
+    try {
+      await bridge.invoke('plugin:global-shortcut|register', { shortcut: 'Super+D' });
+      log.push(['shortcut facility', 'resolved']);
+    } catch (error) {
+      log.push(['shortcut facility', typeof error]);
+    }
     const callback = bridge.registerCallback((record) => log.push(['event', record.event, record.payload, typeof record.id]), false);
     const id = await bridge.invoke('bridge:listen', { event: 'test:tick', target: { kind: 'Any' }, handler: callback });
     log.push(['listen', typeof id]);
@@ -118,7 +124,23 @@ ShellSetup probe_setup(std::vector<WindowSpec> windows)
     ShellSetup setup;
     setup.application_id = "br.lumbo.desktop.test";
     setup.configured_windows = std::move(windows);
-    setup.pages.security_policy = probe_policy;
+    setup.pages.document_policy = [](std::string_view key) -> std::optional<std::string> {
+        if (key.size() < 5 || key.substr(key.size() - 5) != ".html") {
+            return std::nullopt;
+        }
+        return std::string(probe_policy) + "; script-src 'self' " + allowed_inline_hash();
+    };
+    setup.pages.content_type = [](std::string_view key) -> std::string {
+        const auto dot = key.rfind('.');
+        const auto extension = dot == std::string_view::npos ? std::string_view{} : key.substr(dot);
+        if (extension == ".html") {
+            return "text/html; charset=utf-8";
+        }
+        if (extension == ".js") {
+            return "text/javascript; charset=utf-8";
+        }
+        return extension == ".css" ? "text/css; charset=utf-8" : "application/octet-stream";
+    };
     setup.pages.lookup = [](std::string_view key) -> std::optional<std::vector<std::uint8_t>> {
         const auto& pages = probe_pages();
         const auto found = pages.find(std::string(key));
@@ -127,7 +149,6 @@ ShellSetup probe_setup(std::vector<WindowSpec> windows)
         }
         return std::vector<std::uint8_t>(found->second.begin(), found->second.end());
     };
-    setup.pages.script_hashes = [](std::string_view) { return std::vector<std::string>{allowed_inline_hash()}; };
     return setup;
 }
 

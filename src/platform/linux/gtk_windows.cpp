@@ -193,7 +193,7 @@ Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(Windo
         g_signal_connect(widget, "draw", G_CALLBACK(clear_background), nullptr);
     }
 
-    GtkWidget* view = views_.create(spec.page, spec.transparent);
+    GtkWidget* view = views_.create(spec.label, spec.page, spec.transparent);
     // A fixed-size window ignores its default size: the view asks for it.
     gtk_widget_set_size_request(view, spec.width, spec.height);
     gtk_container_add(GTK_CONTAINER(widget), view);

@@ -100,6 +100,7 @@ LinuxShell::LinuxShell(ShellSetup setup, ShellHooks hooks) : setup_(std::move(se
             return app && invoke && invoke(app, std::move(call));
         },
         hooks_.unknown_command_error,
+        setup_.route_call,
     });
     roles_.shortcuts->set_handler([weak_app, on_shortcut = hooks_.on_shortcut](std::uint32_t id, ShortcutState state) {
         if (const auto app = weak_app.lock(); app && on_shortcut) {

@@ -85,11 +85,20 @@ std::optional<std::string> string_property(JSCValue* object, const char* name)
 constexpr std::string_view listen_command = "bridge:listen";
 constexpr std::string_view unlisten_command = "bridge:unlisten";
 
+CallRoute default_route(std::string_view, std::string_view command)
+{
+    if (command == listen_command || command == unlisten_command) {
+        return CallRoute::Bridge;
+    }
+    return command.find(':') == std::string_view::npos ? CallRoute::Program : CallRoute::Refused;
+}
+
 } // namespace
 
 struct PageBridge::View {
     PageBridge* bridge;
     WebKitWebView* view;
+    std::string label;
     WebKitUserContentManager* content;
     gulong message_handler = 0;
     gulong destroy_handler = 0;
@@ -114,12 +123,21 @@ void PageBridge::View::on_call(JSCValue* message, WebKitScriptMessageReply* webk
         reply->reject(json_string("mensagem da ponte ilegível"));
         return;
     }
-    if (*command == listen_command || *command == unlisten_command) {
-        answer_own(*command, *args, *reply);
-        return;
-    }
     const auto& handlers = bridge->handlers_;
     const std::string name = *command;
+    switch (handlers.route ? handlers.route(label, name) : default_route(label, name)) {
+    case CallRoute::Bridge:
+        if (name == listen_command || name == unlisten_command) {
+            answer_own(name, *args, *reply);
+            return;
+        }
+        [[fallthrough]];
+    case CallRoute::Refused:
+        reply->reject(json_string("comando não permitido para esta janela: " + name));
+        return;
+    case CallRoute::Program:
+        break;
+    }
     if (!handlers.invoke || !handlers.invoke(IpcCall{name, std::move(*args), reply})) {
         reply->reject(handlers.unknown_command_error ? handlers.unknown_command_error(name)
                                                      : json_string("comando desconhecido: " + name));
@@ -163,11 +181,12 @@ PageBridge::~PageBridge()
 
 void PageBridge::set_handlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
-void PageBridge::attach(WebKitWebView* view)
+void PageBridge::attach(WebKitWebView* view, const std::string& label)
 {
     auto state = std::make_unique<View>();
     state->bridge = this;
     state->view = view;
+    state->label = label;
     state->content = webkit_web_view_get_user_content_manager(view);
     const std::string name(bridge_handler_name);
     webkit_user_content_manager_register_script_message_handler_with_reply(state->content, name.c_str(), nullptr);

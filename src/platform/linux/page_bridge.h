@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ipc.h"
+#include "platform/linux/shell_setup.h"
 #include "platform/page_events.h"
 #include "platform/ui_thread.h"
 
@@ -30,6 +31,9 @@ public:
         std::function<bool(IpcCall call)> invoke;
         // The JSON error value an unknown name is rejected with.
         std::function<std::string(std::string_view command)> unknown_command_error;
+        // Which calls a window may make; none: only the bridge's own
+        // commands carry a colon, and any other name with one is refused.
+        std::function<CallRoute(std::string_view window_label, std::string_view command)> route;
     };
 
     explicit PageBridge(std::shared_ptr<UiThread> ui);
@@ -41,8 +45,9 @@ public:
     void set_handlers(Handlers handlers);
 
     // UI thread, before the view loads its page: injects the page side and
-    // takes the view's calls. The bridge forgets the view when it is destroyed.
-    void attach(WebKitWebView* view);
+    // takes the calls of the view, which shows the window `label`. The
+    // bridge forgets the view when it is destroyed.
+    void attach(WebKitWebView* view, const std::string& label);
 
     bool emit(std::string_view event, std::string payload_json) override;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/linux/page_policy.h"
+#include "platform/linux/page_address.h"
 
 namespace lumbo::platform::linux_x11 {
 
@@ -20,15 +20,12 @@ void fail_not_found(WebKitURISchemeRequest* request, const std::string& what)
 void answer_request(WebKitURISchemeRequest* request, gpointer data)
 {
     const auto& pages = *static_cast<const PageSource*>(data);
+    // The path alone names the key: the query is the page's business.
     const char* path = webkit_uri_scheme_request_get_path(request);
-    const auto key = page_key_for_path(path ? path : "");
-    if (!key) {
-        fail_not_found(request, "");
-        return;
-    }
-    auto content = pages.lookup(*key);
+    const std::string key = path ? path : "";
+    auto content = key.empty() ? std::nullopt : pages.lookup(key);
     if (!content) {
-        fail_not_found(request, *key);
+        fail_not_found(request, key);
         return;
     }
     const auto size = static_cast<gint64>(content->size());
@@ -41,11 +38,10 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data)
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     // Headers replace the content type set on its own, so it goes in here.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    const std::string type = content_type_for(*key);
+    const std::string type = pages.content_type(key);
     soup_message_headers_append(headers, "Content-Type", type.c_str());
-    if (is_document(*key)) {
-        const std::string policy = document_policy(pages.security_policy, pages.script_hashes(*key));
-        soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
+    if (const auto policy = pages.document_policy(key)) {
+        soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
     }
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);

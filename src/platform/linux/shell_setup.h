@@ -43,10 +43,20 @@ struct WindowSpec {
 struct PageSource {
     // The file under exactly `key` ("/index.html"), decompressed, or none.
     std::function<std::optional<std::vector<std::uint8_t>>(std::string_view key)> lookup;
-    // The configured policy text, without script-src.
-    std::string security_policy;
-    // The script hashes a page document's script-src holds.
-    std::function<std::vector<std::string>(std::string_view page_key)> script_hashes;
+    // The policy a served key carries (with its script-src), or none for a
+    // key that is not a page document.
+    std::function<std::optional<std::string>(std::string_view key)> document_policy;
+    std::function<std::string(std::string_view key)> content_type;
+};
+
+// Where the bridge sends a page's call.
+enum class CallRoute {
+    // The bridge's own commands ("bridge:listen", "bridge:unlisten").
+    Bridge,
+    // Not granted to the calling window: refused before anything runs.
+    Refused,
+    // The program's dispatcher.
+    Program,
 };
 
 // Everything the shell takes from the web-view configuration.
@@ -55,6 +65,8 @@ struct ShellSetup {
     std::string application_id;
     std::vector<WindowSpec> configured_windows;
     PageSource pages;
+    // By the calling window's label; none sends every name to the program.
+    std::function<CallRoute(std::string_view window_label, std::string_view command)> route_call;
     // The default window icon; empty for none.
     RgbaImage default_icon;
 };

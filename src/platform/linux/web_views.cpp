@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/linux/page_policy.h"
+#include "platform/linux/page_address.h"
 #include "platform/linux/page_server.h"
 
 namespace lumbo::platform::linux_x11 {
@@ -57,7 +57,7 @@ WebViews::~WebViews()
     g_object_unref(context_);
 }
 
-GtkWidget* WebViews::create(const std::string& page, bool transparent)
+GtkWidget* WebViews::create(const std::string& label, const std::string& page, bool transparent)
 {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     GtkWidget* widget = nullptr;
@@ -78,7 +78,7 @@ GtkWidget* WebViews::create(const std::string& page, bool transparent)
         const GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view, &clear);
     }
-    bridge_.attach(view);
+    bridge_.attach(view, label);
     webkit_web_view_load_uri(view, page_uri(page).c_str());
     return widget;
 }

@@ -24,8 +24,9 @@ public:
     WebViews(const WebViews&) = delete;
     WebViews& operator=(const WebViews&) = delete;
 
-    // A view showing `page` of the table, already loading.
-    GtkWidget* create(const std::string& page, bool transparent);
+    // A view showing `page` of the table in the window `label`, already
+    // loading.
+    GtkWidget* create(const std::string& label, const std::string& page, bool transparent);
 
 private:
     static void on_view_destroyed(GtkWidget* view, void* self);
