@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -23,8 +24,22 @@ class WindowOps {
 public:
     void record(std::string op)
     {
+        std::function<void(const std::string&)> observer;
+        {
+            std::lock_guard lock(mutex_);
+            ops_.push_back(op);
+            observer = observer_;
+        }
+        if (observer) {
+            observer(op);
+        }
+    }
+    // Called with each operation as it is handed over, on the caller's
+    // thread, so that a test can see what else had happened by then.
+    void observe(std::function<void(const std::string&)> observer)
+    {
         std::lock_guard lock(mutex_);
-        ops_.push_back(std::move(op));
+        observer_ = std::move(observer);
     }
     std::vector<std::string> ops() const
     {
@@ -58,6 +73,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> ops_;
+    std::function<void(const std::string&)> observer_;
     bool refuse_ = false;
 };
 
@@ -195,6 +211,7 @@ public:
 
     std::vector<std::string> ops() const { return ops_->ops(); }
     void clear_ops() { ops_->clear(); }
+    void observe_ops(std::function<void(const std::string&)> observer) { ops_->observe(std::move(observer)); }
 
 private:
     const std::shared_ptr<FakeUiThread> ui_thread_;
