@@ -13,7 +13,12 @@ echo "--- web: unit tests"
 node --test "${unit[@]}"
 
 if [ ${#browser[@]} -gt 0 ]; then
-  echo "--- web: browser tests"
+  # The built output (hashed names, rewritten references) is what the
+  # program embeds: test that when the dev build has made it.
+  if [ -z "${LUMBO_WEB_ROOT:-}" ] && [ -f build/dev/dist/index.html ]; then
+    export LUMBO_WEB_ROOT="$PWD/build/dev/dist"
+  fi
+  echo "--- web: browser tests (${LUMBO_WEB_ROOT:-web/})"
   # Each file starts its own chromium: two at a time fit a two-core machine.
   node --test --test-concurrency=2 "${browser[@]}"
 fi
