@@ -56,7 +56,14 @@ public:
 
     bool set_always_on_top(bool on_top) override
     {
-        return on_widget([on_top](GtkWindow* window) { gtk_window_set_keep_above(window, on_top ? TRUE : FALSE); });
+        return on_widget([on_top](GtkWindow* window) {
+            gtk_window_set_keep_above(window, on_top ? TRUE : FALSE);
+            // An unmanaged window has no window manager to keep it above.
+            GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+            if (on_top && native && gtk_window_get_window_type(window) == GTK_WINDOW_POPUP) {
+                gdk_window_raise(native);
+            }
+        });
     }
 
     // UI thread.
@@ -166,7 +173,14 @@ Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(Windo
     }
     auto hosted = std::make_shared<GtkHostedWindow>(ui_, spec);
 
-    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // NOTE: X11 window managers keep a managed window inside a frame window
+    // of their own whose input shape they do not take from the client
+    // (openbox), so an empty input shape would not let clicks through. A
+    // window that has no frame, never takes the focus and stays above every
+    // other is therefore left unmanaged (override-redirect): no frame, on
+    // every workspace, in no task bar, placed exactly, above managed windows.
+    const bool unmanaged = !spec.decorations && !spec.focusable && spec.always_on_top;
+    GtkWidget* widget = gtk_window_new(unmanaged ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     auto* window = GTK_WINDOW(widget);
     gtk_window_set_title(window, spec.title.c_str());
     gtk_window_set_decorated(window, spec.decorations ? TRUE : FALSE);

@@ -290,6 +290,52 @@ std::optional<std::vector<std::uint8_t>> XProbe::pixels(unsigned long window, in
 
 void XProbe::sync() { XSync(display_, False); }
 
+unsigned long XProbe::create_window(int x, int y, int width, int height)
+{
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+    attributes.event_mask = ButtonPressMask;
+    // Placed where asked, without the window manager's frame.
+    attributes.override_redirect = True;
+    const ::Window window = XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned int>(width),
+                                          static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
+                                          CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
+    XMapWindow(display_, window);
+    XLowerWindow(display_, window);
+    XSync(display_, False);
+    presses_.emplace_back(window, 0);
+    return window;
+}
+
+void XProbe::destroy_window(unsigned long window)
+{
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
+int XProbe::button_presses(unsigned long window)
+{
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != ButtonPress) {
+            continue;
+        }
+        for (auto& [id, count] : presses_) {
+            if (id == event.xbutton.window) {
+                ++count;
+            }
+        }
+    }
+    for (const auto& [id, count] : presses_) {
+        if (id == window) {
+            return count;
+        }
+    }
+    return 0;
+}
+
 bool XProbe::window_manager_running()
 {
     return !long_property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK").empty();

@@ -69,12 +69,19 @@ public:
     // The window's pixels (BGRA rows), read back from the server.
     std::optional<std::vector<std::uint8_t>> pixels(unsigned long window, int& width, int& height);
 
+    // A plain mapped window of the probe's own that records button presses.
+    unsigned long create_window(int x, int y, int width, int height);
+    void destroy_window(unsigned long window);
+    // Button presses the probe's windows received so far.
+    int button_presses(unsigned long window);
+
     void sync();
     // A window manager has announced itself on the root window.
     bool window_manager_running();
 
 private:
     Display* display_ = nullptr;
+    std::vector<std::pair<unsigned long, int>> presses_;
 };
 
 } // namespace lumbo::platform::linux_x11::testing

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <sys/types.h>
+#include <vector>
+
+namespace lumbo::linux_test {
+
+// A process and every process below it, read from /proc.
+std::vector<pid_t> process_tree(pid_t root);
+// User + system CPU time of the tree's live processes, in clock ticks.
+std::uint64_t tree_cpu_ticks(pid_t root);
+// Proportional set size of the tree, in kB.
+std::uint64_t tree_pss_kb(pid_t root);
+
+} // namespace lumbo::linux_test
