@@ -67,5 +67,10 @@ void append_shortcuts_config_compact(std::string& out, const ShortcutsConfig& sh
 // update_shortcuts). The refusal text says what is wrong.
 Expected<Mood, std::string> mood_from_arg(const nlohmann::json& value);
 Expected<ShortcutsConfig, std::string> shortcuts_config_from_arg(const nlohmann::json& value);
+// The same rules for the other argument types: true or false only, a JSON
+// string only, a list whose every element is a string.
+Expected<bool, std::string> bool_from_arg(const nlohmann::json& value);
+Expected<std::string, std::string> string_from_arg(const nlohmann::json& value);
+Expected<std::vector<std::string>, std::string> strings_from_arg(const nlohmann::json& value);
 
 } // namespace lumbo

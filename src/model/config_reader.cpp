@@ -289,4 +289,13 @@ Expected<ShortcutsConfig, std::string> shortcuts_config_from_arg(const nlohmann:
     return ConfigReader(nullptr).shortcuts(value);
 }
 
+Expected<bool, std::string> bool_from_arg(const nlohmann::json& value) { return read_bool(value); }
+
+Expected<std::string, std::string> string_from_arg(const nlohmann::json& value) { return read_string(value); }
+
+Expected<std::vector<std::string>, std::string> strings_from_arg(const nlohmann::json& value)
+{
+    return read_strings(value);
+}
+
 } // namespace lumbo

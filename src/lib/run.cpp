@@ -1,0 +1,80 @@
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "actions/actions.h"
+#include "commands/dispatcher.h"
+#include "lib/app.h"
+#include "lib/fatal.h"
+#include "lib/named_thread.h"
+#include "model/app_state.h"
+
+namespace lumbo {
+
+namespace {
+// The web-view configuration holds the embedded page table; building it
+// wants more stack than a thread's default.
+constexpr std::size_t config_thread_stack_bytes = 8 * 1024 * 1024;
+
+std::shared_ptr<const WebviewConfiguration> build_on_config_thread(const WebviewConfigBuilder& build_config)
+{
+    std::shared_ptr<const WebviewConfiguration> config;
+    run_on_thread_with_stack(
+        config_thread_stack_bytes,
+        [&] {
+            try {
+                config = build_config();
+            } catch (const std::exception&) {
+                config = nullptr;
+            }
+            if (!config) {
+                std::fputs("[lumbo] a configuração gerada falhou durante a criação\n", stderr);
+                std::_Exit(101);
+            }
+        },
+        "[lumbo] não consegui iniciar a thread da configuração");
+    return config;
+}
+} // namespace
+
+platform::ShellHooks make_shell_hooks(SetupParts parts)
+{
+    platform::ShellHooks hooks;
+    hooks.invoke_handler = [](const AppHandle& app, platform::IpcCall call) {
+        return invoke_handler(app, std::move(call));
+    };
+    hooks.unknown_command_error = [](std::string_view command) { return unknown_command_error(command); };
+    hooks.setup = [parts = std::move(parts)](const AppHandle& app) { return setup_app(app, parts); };
+    hooks.on_run_event = [](const AppHandle& app, platform::RunEvent event) { on_run_event(app, event); };
+    hooks.on_shortcut = [](const AppHandle& app, std::uint32_t id, platform::ShortcutState state) {
+        on_shortcut(app, id, state);
+    };
+    return hooks;
+}
+
+void run_app_with(const WebviewConfigBuilder& build_config, const platform::AppShellBuilder& build_shell,
+                  SetupParts parts)
+{
+    const auto config = build_on_config_thread(build_config);
+    auto shell = build_shell(*config, make_shell_hooks(std::move(parts)));
+    if (!shell) {
+        fatal("erro ao iniciar o Lumbo", shell.error());
+    }
+    (*shell)->run();
+    // The loop ends the process itself.
+    std::abort();
+}
+
+void on_run_event(const AppHandle& app, platform::RunEvent event)
+{
+    if (event != platform::RunEvent::Exit) {
+        return;
+    }
+    // The loop may end before the set-up hook ran (a failed set-up).
+    if (const auto state = app->state()) {
+        (void)state->sim_sender.send(sim::Shutdown{});
+    }
+}
+
+} // namespace lumbo
