@@ -46,16 +46,15 @@ HoldDecision decide_hold(HoldWatcherState& state, const DuckPosition& position, 
     return decision;
 }
 
-HoldWatcher::HoldWatcher(AppHandle app) : app_(std::move(app))
+HoldWatcher::HoldWatcher(AppHandle app) : app_(std::move(app)), shared_(app_ ? app_->state() : nullptr)
 {
-    LUMBO_CHECK(app_ != nullptr && app_->state() != nullptr, "AppState exists before the watcher starts");
+    LUMBO_CHECK(shared_ != nullptr, "AppState exists before the watcher starts");
     LUMBO_CHECK(app_->platform().input_sampler && app_->platform().windows, "the platform has the watcher's roles");
 }
 
 void HoldWatcher::poll()
 {
-    const auto shared = app_->state();
-    const DuckPosition position = shared->duck_position.copy();
+    const DuckPosition position = shared_->duck_position.copy();
     if (!position.known) {
         return;
     }
@@ -67,7 +66,7 @@ void HoldWatcher::poll()
         }
     }
     if (decision.message) {
-        (void)shared->sim_sender.send(*decision.message);
+        (void)shared_->sim_sender.send(*decision.message);
     }
 }
 

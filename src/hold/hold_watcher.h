@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -9,6 +10,8 @@
 #include "sim/sim_command.h"
 
 namespace lumbo {
+
+class AppState;
 
 // The body of "lumbo-hold": every 25 ms, one poll. Never returns. The
 // caller names the thread. Needs the App's AppState and its input sampler
@@ -53,6 +56,7 @@ public:
 
 private:
     const AppHandle app_;
+    const std::shared_ptr<AppState> shared_;
     HoldWatcherState state_;
 };
 

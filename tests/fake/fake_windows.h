@@ -186,6 +186,25 @@ public:
         });
     }
 
+    // Any other event of a window, which stays.
+    void fire_event(const std::string& label, platform::WindowEvent event)
+    {
+        ui_thread_->run_and_wait([&] {
+            std::shared_ptr<FakeWindow> window;
+            {
+                std::lock_guard lock(mutex_);
+                const auto found = windows_.find(label);
+                if (found == windows_.end()) {
+                    return;
+                }
+                window = found->second;
+            }
+            if (window->options().on_event) {
+                window->options().on_event(event);
+            }
+        });
+    }
+
     // Every later create() fails with `text` (empty: creation works again).
     void refuse_creation(std::string text)
     {

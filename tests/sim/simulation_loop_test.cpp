@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,39 @@ TEST(SimLoopMonitors, TheMonitorsGiveTheHomeTheRoamAreaAndTheCursorScale)
         loop.step();
         EXPECT_EQ(loop.sim_state().x, c.far_corner.x);
         EXPECT_EQ(loop.sim_state().y, c.far_corner.y);
+    }
+}
+
+TEST(SimLoopMonitors, ALayoutTooSmallOrBrokenForTheRoamAreaKeepsTheDuckAtItsCorner)
+{
+    using fake::FakeScreen;
+    struct Case {
+        const char* name;
+        platform::PhysicalMonitor monitor;
+        std::string placed;
+    };
+    const std::vector<Case> cases = {
+        // Roam area (20, 120) with a negative width and height.
+        {"30 × 100 points", FakeScreen::monitor(0, 0, 30, 100), "position duck -44 0"},
+        // Every figure divided by 0: the corner itself is not finite.
+        {"scale 0", FakeScreen::monitor(0, 0, 1440, 900, 0.0), "position duck -64 -120"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SimPlatform p;
+        p.screen->set_monitors(std::vector{c.monitor});
+        SimulationLoop loop(p.app, p.notifier, Mood::Raiva, 1, test::LineLog().sink());
+        frontend_ready.store(true);
+        loop.apply_batch({sim::SetChasing{true}, sim::SetFreeRoam{true}});
+        for (int i = 0; i < 5; ++i) {
+            p.clock->advance(50ms);
+            loop.step();
+        }
+        const auto ops = p.windows->ops();
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops.front(), c.placed);
+        EXPECT_EQ(ops.size(), 4U);
+        EXPECT_TRUE(std::isfinite(loop.sim_state().x) && std::isfinite(loop.sim_state().y));
     }
 }
 
