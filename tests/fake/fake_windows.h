@@ -166,44 +166,11 @@ public:
     // then the window's listener hears of the destruction.
     void close(const std::string& label) { fire_destroyed(label); }
 
-    void fire_destroyed(const std::string& label)
-    {
-        ui_thread_->run_and_wait([&] {
-            std::shared_ptr<FakeWindow> window;
-            {
-                std::lock_guard lock(mutex_);
-                const auto found = windows_.find(label);
-                if (found == windows_.end()) {
-                    return;
-                }
-                window = found->second;
-                windows_.erase(found);
-            }
-            ops_->record("destroyed " + label);
-            if (window->options().on_event) {
-                window->options().on_event(platform::WindowEvent::Destroyed);
-            }
-        });
-    }
+    void fire_destroyed(const std::string& label) { fire(label, platform::WindowEvent::Destroyed); }
 
-    // Any other event of a window, which stays.
-    void fire_event(const std::string& label, platform::WindowEvent event)
-    {
-        ui_thread_->run_and_wait([&] {
-            std::shared_ptr<FakeWindow> window;
-            {
-                std::lock_guard lock(mutex_);
-                const auto found = windows_.find(label);
-                if (found == windows_.end()) {
-                    return;
-                }
-                window = found->second;
-            }
-            if (window->options().on_event) {
-                window->options().on_event(event);
-            }
-        });
-    }
+    // An event of a window, heard by its listener on the UI thread. A
+    // destroyed window gives up its label first.
+    void fire_event(const std::string& label, platform::WindowEvent event) { fire(label, event); }
 
     // Every later create() fails with `text` (empty: creation works again).
     void refuse_creation(std::string text)
@@ -233,6 +200,30 @@ public:
     void observe_ops(std::function<void(const std::string&)> observer) { ops_->observe(std::move(observer)); }
 
 private:
+    void fire(const std::string& label, platform::WindowEvent event)
+    {
+        ui_thread_->run_and_wait([&] {
+            std::shared_ptr<FakeWindow> window;
+            {
+                std::lock_guard lock(mutex_);
+                const auto found = windows_.find(label);
+                if (found == windows_.end()) {
+                    return;
+                }
+                window = found->second;
+                if (event == platform::WindowEvent::Destroyed) {
+                    windows_.erase(found);
+                }
+            }
+            if (event == platform::WindowEvent::Destroyed) {
+                ops_->record("destroyed " + label);
+            }
+            if (window->options().on_event) {
+                window->options().on_event(event);
+            }
+        });
+    }
+
     const std::shared_ptr<FakeUiThread> ui_thread_;
     const std::shared_ptr<WindowOps> ops_ = std::make_shared<WindowOps>();
     mutable std::mutex mutex_;
