@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "x_server.h"
 
@@ -25,7 +27,15 @@ public:
         std::filesystem::create_directories(home / "config");
         std::filesystem::create_directories(home / "runtime");
         std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-        server = std::make_unique<XServer>(XServer::Options{{}, true});
+        // A binary may ask for a server of another kind (without XTEST, say).
+        std::vector<std::string> extra;
+#ifdef LUMBO_TEST_XSERVER_ARGUMENTS
+        std::istringstream words(LUMBO_TEST_XSERVER_ARGUMENTS);
+        for (std::string word; words >> word;) {
+            extra.push_back(word);
+        }
+#endif
+        server = std::make_unique<XServer>(XServer::Options{extra, true});
         ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
         display_name = server->display();
         setenv("DISPLAY", display_name.c_str(), 1);

@@ -99,6 +99,44 @@ const cases = {
     await bridge.invoke('bridge:listen', { event: 'test:broadcast', target: { kind: 'Any' }, handler: callback });
     await report('listening-' + label, true);
   },
+  async commands() {
+    const label = params.get('label');
+    const heard = new Set();
+    const callback = bridge.registerCallback((record) => heard.add(record.event), false);
+    for (const event of ['settings:changed', 'duck:look', 'duck:view']) {
+      await bridge.invoke('bridge:listen', { event, target: { kind: 'Any' }, handler: callback });
+    }
+    const pair = { toggleChase: 'CommandOrControl+Shift+D', cycleMood: 'CommandOrControl+Shift+M' };
+    const calls = [
+      ['duck_ready', {}], ['get_duck_view', {}], ['get_settings_view', {}], ['get_look', {}],
+      ['set_color', { color: 'azul' }], ['set_accessories', { accessories: ['coroa'] }],
+      ['set_free_roam', { enabled: false }], ['reset_home', {}], ['set_mood', { mood: 'triste' }],
+      ['set_chasing', { enabled: false }], ['set_drag_enabled', { enabled: false }], ['release_mouse', {}],
+      ['update_shortcuts', { shortcuts: pair }], ['reset_shortcuts', {}],
+      ['validate_shortcut', { field: 'toggleChase', accelerator: 'CommandOrControl+Shift+K' }],
+      ['pause_shortcuts', { paused: false }], ['accessibility_status', {}], ['request_accessibility', {}],
+      ['plugin:global-shortcut|register', { shortcut: 'Super+K' }], ['set_drag_enabled ', { enabled: true }],
+    ];
+    const results = {};
+    for (const [name, args] of calls) {
+      try {
+        results[name] = { answer: await bridge.invoke(name, args) };
+      } catch (error) {
+        results[name] = { error };
+      }
+    }
+    await report('commands-' + label, { results, heard: [...heard].sort() });
+  },
+  async drag() {
+    let outcome;
+    try {
+      outcome = { answer: await bridge.invoke('set_drag_enabled', { enabled: true }) };
+    } catch (error) {
+      outcome = { error };
+    }
+    outcome.status = await bridge.invoke('accessibility_status', {});
+    await report('drag', outcome);
+  },
   async csp() {
     const outcomes = {};
     try {

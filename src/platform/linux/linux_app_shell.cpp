@@ -5,18 +5,15 @@
 #include <utility>
 
 #include "platform/app_shell.h"
+#include "platform/linux/linux_app_shell.h"
 #include "platform/linux/linux_shell.h"
 #include "webview/page_address.h"
 #include "webview/permissions.h"
 #include "webview/webview_config.h"
 
-namespace lumbo::platform {
+namespace lumbo::platform::linux_x11 {
 
 namespace {
-
-using linux_x11::CallRoute;
-using linux_x11::ShellSetup;
-using linux_x11::WindowSpec;
 
 WindowSpec spec_of(const lumbo::WindowOptions& options)
 {
@@ -41,8 +38,7 @@ WindowSpec spec_of(const lumbo::WindowOptions& options)
 
 } // namespace
 
-Expected<std::unique_ptr<AppShell>, std::string> build_app_shell(const WebviewConfiguration& configuration,
-                                                                 ShellHooks hooks)
+ShellSetup shell_setup_for(const WebviewConfiguration& configuration)
 {
     // The shell serves from the record for as long as it runs.
     auto record = std::make_shared<const WebviewConfiguration>(configuration);
@@ -70,7 +66,17 @@ Expected<std::unique_ptr<AppShell>, std::string> build_app_shell(const WebviewCo
         return CallRoute::Program;
     };
     setup.default_icon = record->default_icon;
-    auto shell = linux_x11::LinuxShell::create(std::move(setup), std::move(hooks));
+    return setup;
+}
+
+} // namespace lumbo::platform::linux_x11
+
+namespace lumbo::platform {
+
+Expected<std::unique_ptr<AppShell>, std::string> build_app_shell(const WebviewConfiguration& configuration,
+                                                                 ShellHooks hooks)
+{
+    auto shell = linux_x11::LinuxShell::create(linux_x11::shell_setup_for(configuration), std::move(hooks));
     if (!shell) {
         return unexpected(shell.error());
     }

@@ -112,8 +112,11 @@ LinuxShell::LinuxShell(ShellSetup setup, ShellHooks hooks) : setup_(std::move(se
 
 LinuxShell::~LinuxShell()
 {
+    // Threads the program started may still hold the roles; the grabs go now.
+    roles_.shortcuts->release_all();
     // Windows (and their views) go before the web context and the bridge.
     roles_.windows.reset();
+    gdk_display_flush(gdk_display_get_default());
     app_.reset();
 }
 

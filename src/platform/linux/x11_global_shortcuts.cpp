@@ -82,13 +82,18 @@ GdkFilterReturn filter_event(GdkXEvent* native, GdkEvent*, gpointer data)
 
 X11GlobalShortcuts::X11GlobalShortcuts(std::shared_ptr<UiThread> ui) : ui_(std::move(ui)) {}
 
-X11GlobalShortcuts::~X11GlobalShortcuts()
+X11GlobalShortcuts::~X11GlobalShortcuts() { release_all(); }
+
+void X11GlobalShortcuts::release_all()
 {
     for (const auto& [id, grab] : grabs_) {
         ungrab(grab);
     }
+    grabs_.clear();
+    held_.clear();
     if (filter_installed_) {
         gdk_window_remove_filter(nullptr, filter_event, this);
+        filter_installed_ = false;
     }
 }
 

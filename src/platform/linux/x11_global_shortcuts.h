@@ -36,6 +36,10 @@ public:
         unsigned int modifiers;
     };
 
+    // UI thread: lets go of every grab and of GDK's events, for a shell that
+    // ends while other threads still hold this object.
+    void release_all();
+
     // UI thread: an X event seen by GDK; true when it was one of ours.
     bool handle_key_event(int type, unsigned int keycode, unsigned int state, unsigned long window);
 

@@ -19,6 +19,11 @@ std::optional<std::filesystem::path> XdgConfigDirectory::config_dir() const
 
 bool XdgOpenLauncher::open(const std::string& argument)
 {
+    // The macOS settings panes have no counterpart here: nothing to open
+    // (xdg-open would hand the address to a web browser).
+    if (argument.rfind("x-apple.systempreferences:", 0) == 0) {
+        return false;
+    }
     gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(argument.c_str()), nullptr};
     GError* error = nullptr;
     const gboolean started =

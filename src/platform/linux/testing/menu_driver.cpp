@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string_view>
+
 namespace lumbo::platform::linux_x11::testing {
 
 namespace {
@@ -24,7 +26,7 @@ GtkWidget* find_item(GtkWidget* menu, const std::string& label)
             continue;
         }
         const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(child));
-        if (text && label == text) {
+        if (text && std::string_view(text).substr(0, label.size()) == label) {
             return child;
         }
         if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(child))) {

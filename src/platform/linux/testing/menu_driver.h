@@ -17,8 +17,8 @@ struct MenuEntryFacts {
 
 std::vector<MenuEntryFacts> menu_entries(void* gtk_menu);
 
-// Chooses the item with that label (searching submenus too); false when there
-// is none.
+// Chooses the first item whose label begins with `label` (searching
+// submenus too); false when there is none.
 bool choose_menu_item(void* gtk_menu, const std::string& label);
 
 } // namespace lumbo::platform::linux_x11::testing

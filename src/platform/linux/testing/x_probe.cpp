@@ -160,6 +160,8 @@ std::optional<WindowFacts> XProbe::facts(unsigned long window)
             XFree(name);
         }
     }
+    const auto pid = long_property(display_, window, "_NET_WM_PID");
+    facts.pid = pid.empty() ? 0 : static_cast<long>(pid[0]);
     const auto desktop = long_property(display_, window, "_NET_WM_DESKTOP");
     facts.all_desktops = (!desktop.empty() && (desktop[0] & 0xFFFFFFFFUL) == 0xFFFFFFFFUL) ||
                          std::find(facts.net_wm_state.begin(), facts.net_wm_state.end(), "_NET_WM_STATE_STICKY") !=

@@ -14,6 +14,8 @@ namespace lumbo::platform::linux_x11::testing {
 struct WindowFacts {
     unsigned long id = 0;
     bool mapped = false;
+    // _NET_WM_PID, 0 when absent.
+    long pid = 0;
     // The client area on the root window, device pixels.
     int x = 0;
     int y = 0;
