@@ -107,11 +107,15 @@ TEST(ProgramInProcess, APageInEitherWindowCallsEveryCommandAndHearsTheEvents)
     ASSERT_TRUE(program.shell);
     drive(*program.shell, [&] {
         ASSERT_TRUE(eventually([&] { return program.state() != nullptr; }));
-        platform::WindowOptions settings{"settings", "probe.html?case=commands&label=settings", "probe settings", 460,
-                                         720, false, true, true, nullptr};
-        ASSERT_TRUE(program.app()->platform().windows->create(std::move(settings)));
         for (const std::string label : {"duck", "settings"}) {
             SCOPED_TRACE(label);
+            // One window after the other: two pages storing shortcuts at once
+            // race for the same registrations, as any two callers would.
+            if (label == "settings") {
+                platform::WindowOptions settings{"settings", "probe.html?case=commands&label=settings",
+                                                 "probe settings", 460, 720, false, true, true, nullptr};
+                ASSERT_TRUE(program.app()->platform().windows->create(std::move(settings)));
+            }
             const auto outcome = program.reports->wait_for("commands-" + label, 30s);
             ASSERT_TRUE(outcome);
             const auto& results = (*outcome)["results"];

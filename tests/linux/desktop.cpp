@@ -48,9 +48,12 @@ public:
         unsetenv("WAYLAND_DISPLAY");
     }
 
+    // The server outlives the tests: threads of a program built in this
+    // process still speak to it until the process ends, when the server is
+    // told to end with it.
     void TearDown() override
     {
-        server.reset();
+        (void)server.release();
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,36 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& extr
     }
     merged.insert(merged.end(), extra.begin(), extra.end());
     return merged;
+}
+
+// Fork and exec, for a child that must end with this process: the kernel
+// sends it SIGTERM when the test process is gone, however it ended.
+pid_t spawn_bound_to_parent(const std::vector<std::string>& arguments, int keep_fd)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) {
+        _exit(1);
+    }
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd) {
+        if (fd != keep_fd) {
+            close(fd);
+        }
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 pid_t spawn_with(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
@@ -99,16 +130,10 @@ XServer::XServer(Options options)
     if (pipe(pipe_ends) != 0) {
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
                                           "1280x1024x24", "-nolisten", "tcp", "-noreset"};
     arguments.insert(arguments.end(), options.extra_arguments.begin(), options.extra_arguments.end());
-    server_ = spawn_with(arguments, {}, &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    server_ = spawn_bound_to_parent(arguments, pipe_ends[1]);
     close(pipe_ends[1]);
 
     // The server writes its display number once it accepts connections.
@@ -138,7 +163,8 @@ XServer::XServer(Options options)
     }
     display_ = ":" + number;
     if (options.window_manager) {
-        window_manager_ = spawn_process({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, true);
+        setenv("DISPLAY", display_.c_str(), 1);
+        window_manager_ = spawn_bound_to_parent({"openbox", "--sm-disable"}, -1);
         platform::linux_x11::testing::XProbe probe(display_);
         for (int attempt = 0; attempt < 200 && probe.connected() && !probe.window_manager_running(); ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
