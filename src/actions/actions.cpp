@@ -7,10 +7,10 @@
 #include "actions/detached_thread.h"
 #include "actions/notifications.h"
 #include "actions/settings_window.h"
-#include "actions/timers.h"
 #include "model/config.h"
 #include "platform/accessibility.h"
 #include "platform/ui_thread.h"
+#include "sim/steady_clock.h"
 #include "tray/tray_refresh.h"
 
 namespace lumbo {
@@ -118,7 +118,7 @@ void on_shortcut(const AppHandle& app, std::uint32_t id, platform::ShortcutState
 void quit_app(const AppHandle& app)
 {
     (void)app_state_of(app).sim_sender.send(sim::Shutdown{});
-    timers_of(app).sleep_for(quit_grace);
+    clock_or_steady(app->platform().clock).sleep_for(quit_grace);
     app->platform().ui_thread->exit(0);
 }
 

@@ -8,11 +8,9 @@
 namespace lumbo {
 
 namespace {
-// Plain detached threads and the system's sleep.
+// A plain detached thread that sleeps, then runs the task.
 class SystemTimers final : public platform::Timers {
 public:
-    void sleep_for(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
-
     void start_timer(std::chrono::milliseconds delay, std::function<void()> task) override
     {
         start_detached_thread([delay, task = std::move(task)] {

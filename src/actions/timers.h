@@ -5,8 +5,8 @@
 
 namespace lumbo {
 
-// The platform's timers, or plain threads and the system's sleep when the
-// platform leaves the role empty.
+// The platform's timers, or plain threads that sleep when the platform
+// leaves the role empty.
 platform::Timers& timers_of(const AppHandle& app);
 
 } // namespace lumbo

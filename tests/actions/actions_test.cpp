@@ -17,7 +17,7 @@ TEST_F(SharedActionsTest, MoodIsSavedSentAnnouncedAndMarked)
 
     EXPECT_EQ(saved_config().mood, Mood::Raiva);
     EXPECT_EQ(shell.sent(), Strings{"SetMood raiva"});
-    EXPECT_EQ(shell.bridge->names(), Strings{"settings:changed"});
+    EXPECT_EQ(shell.page_events->names(), Strings{"settings:changed"});
     EXPECT_TRUE(checked("mood:raiva"));
     EXPECT_FALSE(checked("mood:feliz"));
 }
@@ -28,7 +28,7 @@ TEST_F(SharedActionsTest, SameMoodStillDoesEverything)
 
     EXPECT_TRUE(shell.settings_text().has_value());
     EXPECT_EQ(shell.sent(), Strings{"SetMood feliz"});
-    EXPECT_EQ(shell.bridge->names(), Strings{"settings:changed"});
+    EXPECT_EQ(shell.page_events->names(), Strings{"settings:changed"});
     EXPECT_TRUE(checked("mood:feliz"));
 }
 
@@ -56,7 +56,7 @@ TEST_F(SharedActionsTest, ChaseAsksForTheOppositeOfThePublishedView)
     EXPECT_EQ(shell.sent(), Strings{"SetChasing false"});
 
     // The simulation's publication announces it; nothing here does.
-    EXPECT_TRUE(shell.bridge->entries().empty());
+    EXPECT_TRUE(shell.page_events->events().empty());
     EXPECT_FALSE(shell.settings_text().has_value());
 }
 
@@ -66,7 +66,7 @@ TEST_F(SharedActionsTest, FreeRoamIsSavedSentAnnouncedAndMarked)
 
     EXPECT_TRUE(saved_config().free_roam);
     EXPECT_EQ(shell.sent(), Strings{"SetFreeRoam true"});
-    EXPECT_EQ(shell.bridge->names(), Strings{"settings:changed"});
+    EXPECT_EQ(shell.page_events->names(), Strings{"settings:changed"});
     EXPECT_TRUE(checked("roam"));
 }
 
@@ -83,7 +83,7 @@ TEST_F(SharedActionsTest, AllowedDragRequestsOnlySend)
     EXPECT_TRUE(*on);
 
     EXPECT_EQ(shell.sent(), (Strings{"SetDragEnabled false", "SetDragEnabled true"}));
-    EXPECT_TRUE(shell.bridge->entries().empty());
+    EXPECT_TRUE(shell.page_events->events().empty());
     EXPECT_FALSE(shell.settings_text().has_value());
     EXPECT_TRUE(shell.windows->created().empty());
 }
@@ -100,9 +100,8 @@ TEST_F(SharedActionsTest, RefusedDragWithoutAWindowOpensOneAtTheSection)
     const auto windows = shell.windows->created();
     ASSERT_EQ(windows.size(), 1U);
     EXPECT_EQ(windows[0]->options().page, "settings.html?section=accessibility");
-    EXPECT_EQ(shell.bridge->entries(),
-              (std::vector<fake::BridgeEntry>{{fake::BridgeEntry::Kind::Event, "accessibility:changed",
-                                               "{\"required\":true,\"trusted\":false}"}}));
+    EXPECT_EQ(shell.page_events->events(),
+              (std::vector<fake::RecordedEvent>{{"accessibility:changed", "{\"required\":true,\"trusted\":false}"}}));
     EXPECT_TRUE(shell.sent().empty());
     EXPECT_FALSE(checked("drag"));
 }
@@ -119,10 +118,9 @@ TEST_F(SharedActionsTest, RefusedDragWithAnOpenWindowSendsItToTheSection)
     ASSERT_FALSE(refused.has_value());
     EXPECT_FALSE(shell.settings_text().has_value()) << "already explained: nothing to save";
     EXPECT_EQ(shell.windows->created().size(), 1U);
-    EXPECT_EQ(shell.bridge->entries(),
-              (std::vector<fake::BridgeEntry>{
-                  {fake::BridgeEntry::Kind::Event, "settings:goto", "\"accessibility\""},
-                  {fake::BridgeEntry::Kind::Event, "accessibility:changed", "{\"required\":true,\"trusted\":false}"}}));
+    EXPECT_EQ(shell.page_events->events(),
+              (std::vector<fake::RecordedEvent>{{"settings:goto", "\"accessibility\""},
+                                                {"accessibility:changed", "{\"required\":true,\"trusted\":false}"}}));
     EXPECT_TRUE(shell.sent().empty());
 }
 
@@ -145,7 +143,7 @@ TEST_F(SharedActionsTest, PressesStartTheirAction)
 
     on_shortcut(shell.app, mood.id, platform::ShortcutState::Pressed);
     EXPECT_EQ(next_sent(shell), "SetMood raiva");
-    EXPECT_TRUE(shell.bridge->wait_until([](const auto& entries) { return !entries.empty(); }));
+    EXPECT_TRUE(shell.page_events->wait_until([](const auto& entries) { return !entries.empty(); }));
 }
 
 TEST_F(SharedActionsTest, TogglePressWinsWhenBothSlotsHoldTheCombination)
@@ -165,7 +163,7 @@ TEST_F(SharedActionsTest, QuitStopsTheSimulationThenTheLoop)
     quit_app(shell.app);
 
     EXPECT_EQ(shell.sent(), Strings{"Shutdown"});
-    EXPECT_EQ(shell.timers->sleeps(), std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    EXPECT_EQ(shell.clock->sleeps(), std::vector<std::chrono::nanoseconds>{std::chrono::milliseconds(100)});
     EXPECT_TRUE(shell.ui_thread->exited());
     EXPECT_EQ(shell.ui_thread->exit_status(), 0);
 }

@@ -6,7 +6,7 @@
 namespace lumbo {
 namespace {
 
-using fake::BridgeEntry;
+using fake::RecordedEvent;
 
 class NotificationsTest : public ::testing::Test {
 protected:
@@ -28,10 +28,10 @@ TEST_F(NotificationsTest, SettingsViewGathersEverySource)
 
     emit_settings_changed(shell.app);
 
-    const auto events = shell.bridge->entries();
+    const auto events = shell.page_events->events();
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].name, "settings:changed");
-    EXPECT_EQ(events[0].json,
+    EXPECT_EQ(events[0].payload,
               "{\"config\":{\"version\":1,\"mood\":\"sono\",\"shortcuts\":{\"toggleChase\":\"Alt+K\",\"cycleMood\":"
               "\"Alt+L\"},\"accessibilityExplained\":false,\"firstRunDone\":false,\"color\":\"azul\",\"accessories\":"
               "[\"coroa\"],\"freeRoam\":false,\"home\":null},\"dragEnabled\":true,\"shortcutStatus\":{\"toggleChase\":"
@@ -70,9 +70,9 @@ TEST_F(NotificationsTest, LookChangeAnnouncesTheLookThenTheSettings)
 
     emit_look_changed(shell.app);
 
-    const auto entries = shell.bridge->entries();
+    const auto entries = shell.page_events->events();
     ASSERT_EQ(entries.size(), 2U);
-    EXPECT_EQ(entries[0], (BridgeEntry{BridgeEntry::Kind::Event, "duck:look", "{\"color\":\"verde\",\"accessories\":[]}"}));
+    EXPECT_EQ(entries[0], (RecordedEvent{"duck:look", "{\"color\":\"verde\",\"accessories\":[]}"}));
     EXPECT_EQ(entries[1].name, "settings:changed");
 }
 
@@ -83,7 +83,7 @@ TEST_F(NotificationsTest, SettingsFollowEvenWhenTheLookIsNotDelivered)
 
     emit_look_changed(shell.app);
 
-    EXPECT_EQ(shell.bridge->names(), std::vector<std::string>{"settings:changed"});
+    EXPECT_EQ(shell.page_events->names(), std::vector<std::string>{"settings:changed"});
 }
 
 TEST_F(NotificationsTest, AccessibilityChangeCarriesTheGivenTrust)
@@ -95,9 +95,9 @@ TEST_F(NotificationsTest, AccessibilityChangeCarriesTheGivenTrust)
     shell.page_events->fail_event("accessibility:changed");
     EXPECT_FALSE(emit_accessibility_changed(shell.app, true));
 
-    const auto entries = shell.bridge->entries();
+    const auto entries = shell.page_events->events();
     ASSERT_EQ(entries.size(), 1U);
-    EXPECT_EQ(entries[0], (BridgeEntry{BridgeEntry::Kind::Event, "accessibility:changed",
+    EXPECT_EQ(entries[0], (RecordedEvent{"accessibility:changed",
                                        "{\"required\":true,\"trusted\":false}"}));
 }
 

@@ -33,21 +33,21 @@ TEST_F(SettingsWindowTest, FirstOpeningRequestsTheDockIconThenTheWindow)
     EXPECT_FALSE(options.resizable);
     EXPECT_TRUE(options.centered);
     EXPECT_TRUE(options.focused);
-    EXPECT_TRUE(shell.bridge->entries().empty());
+    EXPECT_TRUE(shell.page_events->events().empty());
 }
 
 TEST_F(SettingsWindowTest, OpenWindowComesForwardAndGetsTheSection)
 {
     open_settings(shell.app);
     open_settings(shell.app);
-    EXPECT_TRUE(shell.bridge->entries().empty()) << "no section, no event";
+    EXPECT_TRUE(shell.page_events->events().empty()) << "no section, no event";
 
     open_settings(shell.app, std::string("accessibility"));
 
     EXPECT_EQ(ops(), (Strings{"policy Regular", "create settings", "show settings", "unminimize settings",
                               "focus settings", "show settings", "unminimize settings", "focus settings"}));
-    EXPECT_EQ(shell.bridge->entries(), (std::vector<fake::BridgeEntry>{
-                                           {fake::BridgeEntry::Kind::Event, "settings:goto", "\"accessibility\""}}));
+    EXPECT_EQ(shell.page_events->events(),
+              (std::vector<fake::RecordedEvent>{{"settings:goto", "\"accessibility\""}}));
 }
 
 TEST_F(SettingsWindowTest, RefusedWindowPrintsOneLineAndDropsTheDockIcon)
@@ -71,7 +71,7 @@ TEST_F(SettingsWindowTest, ClosingResumesTheShortcutsThenDropsTheDockIcon)
 
     EXPECT_FALSE(shell.state().shortcuts_paused.load());
     EXPECT_EQ(shell.shortcuts->registered().size(), 2U);
-    EXPECT_EQ(shell.bridge->names(), Strings{"settings:changed"});
+    EXPECT_EQ(shell.page_events->names(), Strings{"settings:changed"});
     EXPECT_EQ(ops().back(), "policy Accessory");
 }
 

@@ -12,18 +12,16 @@ namespace lumbo::test {
 
 // Runs one call to its end through the dispatcher; the reply it gave,
 // exactly one, after everything else it sent.
-inline fake::BridgeEntry call_on(fake::FakeShell& shell, const std::string& command, const std::string& args_json)
+inline fake::ReplyRecord call_on(fake::FakeShell& shell, const std::string& command, const std::string& args_json)
 {
-    auto fake_call = fake::make_call(shell.bridge, command, args_json);
+    auto fake_call = fake::make_call(shell.page_events, command, args_json);
     EXPECT_TRUE(invoke_handler(shell.app, fake_call.call)) << command;
     shell.settle();
-    EXPECT_EQ(fake_call.reply->reply_count(), 1) << command;
-    const auto entries = shell.bridge->entries();
-    if (entries.empty() || entries.back().kind == fake::BridgeEntry::Kind::Event) {
-        ADD_FAILURE() << command << " gave no reply last";
-        return {};
-    }
-    return entries.back();
+    const auto replies = fake_call.reply->replies();
+    EXPECT_EQ(replies.size(), 1U) << command;
+    const auto names = shell.page_events->names();
+    EXPECT_TRUE(!names.empty() && names.back() == "reply:" + command) << command << " replied before it was done";
+    return replies.empty() ? fake::ReplyRecord{} : replies.back();
 }
 
 // Calls commands through the dispatcher, as the bridge does, and reads the
@@ -38,18 +36,9 @@ protected:
 
     virtual Config initial_config() { return default_config(); }
 
-    fake::BridgeEntry call(const std::string& command, const std::string& args_json = "{}")
+    fake::ReplyRecord call(const std::string& command, const std::string& args_json = "{}")
     {
         return call_on(shell, command, args_json);
-    }
-
-    static fake::BridgeEntry resolved(const std::string& command, const std::string& json)
-    {
-        return {fake::BridgeEntry::Kind::Resolve, command, json};
-    }
-    static fake::BridgeEntry rejected(const std::string& command, const std::string& json)
-    {
-        return {fake::BridgeEntry::Kind::Reject, command, json};
     }
 
     Config saved_config()

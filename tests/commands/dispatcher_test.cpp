@@ -12,12 +12,12 @@ TEST_F(DispatcherTest, OnlyTheExactNamesAreHandled)
                                                   "set_mood\n", "", "bridge:listen", "SET_MOOD"};
     for (const auto& name : near_misses) {
         SCOPED_TRACE(name);
-        auto fake_call = fake::make_call(shell.bridge, name);
+        auto fake_call = fake::make_call(shell.page_events, name);
         EXPECT_FALSE(invoke_handler(shell.app, fake_call.call));
     }
     shell.settle();
     EXPECT_EQ(shell.tasks->spawned(), 0);
-    EXPECT_TRUE(shell.bridge->entries().empty());
+    EXPECT_TRUE(shell.page_events->events().empty());
     EXPECT_TRUE(shell.sent().empty());
 }
 
@@ -32,9 +32,8 @@ TEST_F(DispatcherTest, EveryCommandRunsAsOneTaskAndRepliesOnce)
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const int before = shell.tasks->spawned();
-        const fake::BridgeEntry reply = call(name);
+        (void)call(name);
         EXPECT_EQ(shell.tasks->spawned(), before + 1);
-        EXPECT_EQ(reply.name, name);
     }
 }
 

@@ -14,8 +14,8 @@ TEST_F(CommandEffectsTest, LookChangesAnnounceLookThenSettingsThenReply)
     call("set_color", R"({"color":"violeta"})");
 
     EXPECT_EQ(saved_config().color, "amarelo");
-    EXPECT_EQ(shell.bridge->names(), (Strings{"duck:look", "settings:changed", "reply:set_color"}));
-    EXPECT_EQ(shell.bridge->entries()[0].json, R"({"color":"amarelo","accessories":[]})");
+    EXPECT_EQ(shell.page_events->names(), (Strings{"duck:look", "settings:changed", "reply:set_color"}));
+    EXPECT_EQ(shell.page_events->events()[0].payload, R"({"color":"amarelo","accessories":[]})");
     EXPECT_TRUE(shell.sent().empty());
 }
 
@@ -33,10 +33,10 @@ TEST_F(CommandEffectsTest, AccessoriesAreCleanedSavedAndAnnounced)
     };
     for (const auto& accessories_case : cases) {
         SCOPED_TRACE(accessories_case.args);
-        shell.bridge->clear();
+        shell.page_events->clear();
         call("set_accessories", accessories_case.args);
         EXPECT_EQ(saved_config().accessories, accessories_case.stored);
-        EXPECT_EQ(shell.bridge->names(), (Strings{"duck:look", "settings:changed", "reply:set_accessories"}));
+        EXPECT_EQ(shell.page_events->names(), (Strings{"duck:look", "settings:changed", "reply:set_accessories"}));
     }
 }
 
@@ -44,13 +44,13 @@ TEST_F(CommandEffectsTest, UnreadableEnabledSendsNothing)
 {
     for (const char* args : {R"({"enabled":1})", R"({"enabled":"true"})", R"({"enabled":null})"}) {
         SCOPED_TRACE(args);
-        EXPECT_EQ(call("set_chasing", args).kind, fake::BridgeEntry::Kind::Reject);
+        EXPECT_EQ(call("set_chasing", args).kind, fake::ReplyRecord::Kind::Reject);
     }
     EXPECT_TRUE(shell.sent().empty());
 
     call("set_chasing", R"({"enabled":true})");
     EXPECT_EQ(shell.sent(), Strings{"SetChasing true"});
-    EXPECT_EQ(shell.bridge->names(), (Strings{"reply:set_chasing", "reply:set_chasing", "reply:set_chasing",
+    EXPECT_EQ(shell.page_events->names(), (Strings{"reply:set_chasing", "reply:set_chasing", "reply:set_chasing",
                                               "reply:set_chasing"}));
 }
 
@@ -60,23 +60,23 @@ TEST_F(CommandEffectsTest, MoodAsANamedValueObject)
 
     EXPECT_EQ(saved_config().mood, Mood::Raiva);
     EXPECT_EQ(shell.sent(), Strings{"SetMood raiva"});
-    EXPECT_EQ(shell.bridge->names(), (Strings{"settings:changed", "reply:set_mood"}));
+    EXPECT_EQ(shell.page_events->names(), (Strings{"settings:changed", "reply:set_mood"}));
 }
 
 TEST_F(CommandEffectsTest, DragRequests)
 {
     call("set_drag_enabled", R"({"enabled":false})");
     EXPECT_EQ(shell.sent(), Strings{"SetDragEnabled false"});
-    EXPECT_EQ(shell.bridge->names(), Strings{"reply:set_drag_enabled"});
+    EXPECT_EQ(shell.page_events->names(), Strings{"reply:set_drag_enabled"});
 
-    shell.bridge->clear();
+    shell.page_events->clear();
     call("set_drag_enabled", R"({"enabled":true})");
     EXPECT_TRUE(shell.sent().empty());
-    EXPECT_EQ(shell.bridge->names(), (Strings{"accessibility:changed", "reply:set_drag_enabled"}));
+    EXPECT_EQ(shell.page_events->names(), (Strings{"accessibility:changed", "reply:set_drag_enabled"}));
     EXPECT_TRUE(saved_config().accessibility_explained);
 
     shell.accessibility->set_trusted(true);
-    shell.bridge->clear();
+    shell.page_events->clear();
     EXPECT_EQ(call("set_drag_enabled", R"({"enabled":true})").json, "true");
     EXPECT_EQ(shell.sent(), Strings{"SetDragEnabled true"});
 }
@@ -87,7 +87,7 @@ TEST_F(CommandEffectsTest, ReadyEveryTime)
     EXPECT_TRUE(frontend_ready.load());
     call("duck_ready");
     EXPECT_EQ(shell.sent(), (Strings{"Wake", "Wake"}));
-    EXPECT_EQ(shell.bridge->names(), (Strings{"reply:duck_ready", "reply:duck_ready"}));
+    EXPECT_EQ(shell.page_events->names(), (Strings{"reply:duck_ready", "reply:duck_ready"}));
 }
 
 TEST_F(CommandEffectsTest, ResetHomeAlwaysSavesSendsAndAnnounces)
@@ -98,7 +98,7 @@ TEST_F(CommandEffectsTest, ResetHomeAlwaysSavesSendsAndAnnounces)
 
     call("reset_home");
     EXPECT_EQ(shell.sent(), (Strings{"SetHome none", "SetHome none"}));
-    EXPECT_EQ(shell.bridge->names(),
+    EXPECT_EQ(shell.page_events->names(),
               (Strings{"settings:changed", "reply:reset_home", "settings:changed", "reply:reset_home"}));
 }
 
@@ -110,11 +110,11 @@ TEST_F(CommandEffectsTest, RequestingAccessibilityPromptsOpensAndAnnounces)
     EXPECT_EQ(shell.accessibility->prompts(), 1);
     EXPECT_EQ(shell.launcher->opened(),
               Strings{"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"});
-    EXPECT_EQ(shell.bridge->names(), (Strings{"settings:changed", "reply:request_accessibility"}));
+    EXPECT_EQ(shell.page_events->names(), (Strings{"settings:changed", "reply:request_accessibility"}));
     EXPECT_FALSE(shell.settings_text().has_value()) << "nothing of the Config changes";
 
     shell.launcher->fail_to_start();
-    EXPECT_EQ(call("request_accessibility").kind, fake::BridgeEntry::Kind::Resolve);
+    EXPECT_EQ(call("request_accessibility").kind, fake::ReplyRecord::Kind::Resolve);
 }
 
 TEST_F(CommandEffectsTest, ShortcutPairIsStoredBeforeTheAnswer)
@@ -122,7 +122,7 @@ TEST_F(CommandEffectsTest, ShortcutPairIsStoredBeforeTheAnswer)
     const auto reply = call("update_shortcuts", R"({"shortcuts":["Alt+K","Alt+L"]})");
 
     EXPECT_EQ(saved_config().shortcuts, (ShortcutsConfig{"Alt+K", "Alt+L"}));
-    EXPECT_EQ(shell.bridge->names(), (Strings{"settings:changed", "reply:update_shortcuts"}));
+    EXPECT_EQ(shell.page_events->names(), (Strings{"settings:changed", "reply:update_shortcuts"}));
     EXPECT_NE(reply.json.find(R"("shortcuts":{"toggleChase":"Alt+K","cycleMood":"Alt+L"})"), std::string::npos);
 }
 
@@ -132,7 +132,7 @@ TEST_F(CommandEffectsTest, UnreadablePairChangesNothing)
 
     EXPECT_FALSE(shell.settings_text().has_value());
     EXPECT_TRUE(shell.shortcuts->log().empty());
-    EXPECT_EQ(shell.bridge->names(), Strings{"reply:update_shortcuts"});
+    EXPECT_EQ(shell.page_events->names(), Strings{"reply:update_shortcuts"});
 }
 
 TEST_F(CommandEffectsTest, PausingTwiceAnnouncesOnce)
@@ -141,14 +141,14 @@ TEST_F(CommandEffectsTest, PausingTwiceAnnouncesOnce)
     call("pause_shortcuts", R"({"paused":true})");
 
     EXPECT_TRUE(shell.state().shortcuts_paused.load());
-    EXPECT_EQ(shell.bridge->names(),
+    EXPECT_EQ(shell.page_events->names(),
               (Strings{"settings:changed", "reply:pause_shortcuts", "reply:pause_shortcuts"}));
 }
 
 TEST_F(CommandEffectsTest, SimultaneousColoursAreBothSavedOneAfterTheOther)
 {
-    auto red = fake::make_call(shell.bridge, "set_color", R"({"color":"vermelho"})");
-    auto green = fake::make_call(shell.bridge, "set_color", R"({"color":"verde"})");
+    auto red = fake::make_call(shell.page_events, "set_color", R"({"color":"vermelho"})");
+    auto green = fake::make_call(shell.page_events, "set_color", R"({"color":"verde"})");
     ASSERT_TRUE(invoke_handler(shell.app, red.call));
     ASSERT_TRUE(invoke_handler(shell.app, green.call));
     shell.settle();
@@ -156,21 +156,15 @@ TEST_F(CommandEffectsTest, SimultaneousColoursAreBothSavedOneAfterTheOther)
     const std::string saved = saved_config().color;
     EXPECT_TRUE(saved == "vermelho" || saved == "verde") << saved;
     EXPECT_EQ(shell.state().app_config.copy().color, saved);
-    const auto looks = shell.bridge->of_kind(fake::BridgeEntry::Kind::Event);
-    ASSERT_EQ(looks.size(), 4U);
-    Strings look_events;
-    for (const auto& event : looks) {
-        if (event.name == "duck:look") {
-            look_events.push_back(event.json);
-        }
-    }
+    const Strings look_events = shell.page_events->payloads("duck:look");
     ASSERT_EQ(look_events.size(), 2U);
+    EXPECT_EQ(shell.page_events->payloads("settings:changed").size(), 2U);
     for (const auto& look : look_events) {
         EXPECT_TRUE(look == R"({"color":"vermelho","accessories":[]})" || look == R"({"color":"verde","accessories":[]})")
             << look;
     }
-    EXPECT_EQ(red.reply->reply_count(), 1);
-    EXPECT_EQ(green.reply->reply_count(), 1);
+    EXPECT_EQ(red.reply->replies().size(), 1U);
+    EXPECT_EQ(green.reply->replies().size(), 1U);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 namespace lumbo {
 namespace {
 
-using Kind = fake::BridgeEntry::Kind;
+using Kind = fake::ReplyRecord::Kind;
 
 constexpr const char* default_view =
     R"({"config":{"version":1,"mood":"feliz","shortcuts":{"toggleChase":"CommandOrControl+Shift+D",)"
@@ -28,7 +28,7 @@ void expect_replies(const std::vector<ReplyCase>& cases)
         SCOPED_TRACE(reply_case.command + " " + reply_case.args);
         fake::FakeShell shell;
         shell.install_state();
-        const fake::BridgeEntry reply = test::call_on(shell, reply_case.command, reply_case.args);
+        const fake::ReplyRecord reply = test::call_on(shell, reply_case.command, reply_case.args);
         EXPECT_EQ(reply.kind, reply_case.kind);
         EXPECT_EQ(reply.json, reply_case.json);
     }

@@ -14,13 +14,18 @@
 
 #include "fake/fake_config_directory.h"
 #include "fake/fake_global_shortcuts.h"
+#include "fake/fake_input_sampler.h"
+#include "fake/fake_accessibility.h"
+#include "fake/fake_clock.h"
 #include "fake/fake_ipc.h"
 #include "fake/fake_launcher.h"
+#include "fake/fake_pointer.h"
+#include "fake/fake_screen.h"
 #include "fake/fake_task_runner.h"
 #include "fake/fake_timers.h"
 #include "fake/fake_tray.h"
 #include "fake/fake_ui_thread.h"
-#include "fake/interim_shell_fakes.h"
+#include "fake/fake_windows.h"
 #include "model/app_state.h"
 #include "model/config.h"
 #include "platform/app.h"
@@ -104,6 +109,9 @@ public:
         roles.config_directory = std::make_shared<FakeConfigDirectory>(config_dir.path());
         roles.ui_thread = ui_thread;
         roles.windows = windows;
+        roles.screen = screen;
+        roles.pointer_factory = pointer_factory;
+        roles.input_sampler = input_sampler;
         roles.page_events = page_events;
         roles.accessibility = accessibility;
         roles.global_shortcuts = shortcuts;
@@ -111,6 +119,7 @@ public:
         roles.tasks = tasks;
         roles.launcher = launcher;
         roles.timers = timers;
+        roles.clock = clock;
         app = std::make_shared<App>(std::move(roles));
     }
 
@@ -155,16 +164,20 @@ public:
     std::optional<std::string> settings_text() const { return config_dir.settings_text(); }
 
     TempConfigDir config_dir;
-    std::shared_ptr<BridgeLog> bridge = std::make_shared<BridgeLog>();
     std::shared_ptr<FakeUiThread> ui_thread = std::make_shared<FakeUiThread>();
-    std::shared_ptr<interim::FakeWindowHost> windows = std::make_shared<interim::FakeWindowHost>(ui_thread);
-    std::shared_ptr<FakePageEvents> page_events = std::make_shared<FakePageEvents>(bridge);
-    std::shared_ptr<interim::FakeAccessibility> accessibility = std::make_shared<interim::FakeAccessibility>();
+    std::shared_ptr<FakeWindowHost> windows = std::make_shared<FakeWindowHost>(ui_thread);
+    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>(ui_thread);
+    std::shared_ptr<FakePointerFactory> pointer_factory = std::make_shared<FakePointerFactory>();
+    std::shared_ptr<FakeInputSampler> input_sampler = std::make_shared<FakeInputSampler>();
+    // Events and command replies, in the one order the pages see them.
+    std::shared_ptr<RecordingPageEvents> page_events = std::make_shared<RecordingPageEvents>();
+    std::shared_ptr<FakeAccessibility> accessibility = std::make_shared<FakeAccessibility>();
     std::shared_ptr<FakeGlobalShortcuts> shortcuts = std::make_shared<FakeGlobalShortcuts>();
     std::shared_ptr<FakeTrayHost> tray = std::make_shared<FakeTrayHost>(ui_thread.get());
     std::shared_ptr<FakeTaskRunner> tasks = std::make_shared<FakeTaskRunner>();
     std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
     std::shared_ptr<FakeTimers> timers = std::make_shared<FakeTimers>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::optional<SimReceiver> sim_receiver;
     AppHandle app;
 };

@@ -10,26 +10,14 @@
 
 namespace lumbo::fake {
 
-// Sleeps return at once and are recorded; timers wait until the test fires
-// them, on the test's own thread, so what they do is over when fire returns.
+// Timers wait until the test fires them, on the test's own thread, so what
+// they do is over when fire returns.
 class FakeTimers final : public platform::Timers {
 public:
-    void sleep_for(std::chrono::milliseconds duration) override
-    {
-        std::lock_guard lock(mutex_);
-        sleeps_.push_back(duration);
-    }
-
     void start_timer(std::chrono::milliseconds delay, std::function<void()> task) override
     {
         std::lock_guard lock(mutex_);
         pending_.push_back({delay, std::move(task)});
-    }
-
-    std::vector<std::chrono::milliseconds> sleeps() const
-    {
-        std::lock_guard lock(mutex_);
-        return sleeps_;
     }
 
     // The delays of the timers not fired yet, in start order.
@@ -81,7 +69,6 @@ private:
     };
 
     mutable std::mutex mutex_;
-    std::vector<std::chrono::milliseconds> sleeps_;
     std::vector<Timer> pending_;
 };
 

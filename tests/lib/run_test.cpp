@@ -44,7 +44,7 @@ TEST(ShellHooksTest, WireTheDispatcherTheSetupAndTheHandlers)
     const platform::ShellHooks hooks = make_shell_hooks(core.parts());
 
     EXPECT_EQ(hooks.unknown_command_error("nada"), unknown_command_error("nada"));
-    auto unknown = fake::make_call(shell.bridge, "nada");
+    auto unknown = fake::make_call(shell.page_events, "nada");
     EXPECT_FALSE(hooks.invoke_handler(shell.app, unknown.call));
 
     Expected<void, std::string> setup_result = unexpected(std::string("not run"));
@@ -52,10 +52,10 @@ TEST(ShellHooksTest, WireTheDispatcherTheSetupAndTheHandlers)
     ASSERT_TRUE(setup_result.has_value());
     (void)core.sent();
 
-    auto ready = fake::make_call(shell.bridge, "duck_ready");
+    auto ready = fake::make_call(shell.page_events, "duck_ready");
     EXPECT_TRUE(hooks.invoke_handler(shell.app, ready.call));
     shell.settle();
-    EXPECT_EQ(ready.reply->reply_count(), 1);
+    EXPECT_EQ(ready.reply->replies().size(), 1U);
 
     hooks.on_run_event(shell.app, platform::RunEvent::Exit);
     EXPECT_EQ(core.sent(), (std::vector<std::string>{"Wake", "Shutdown"}));

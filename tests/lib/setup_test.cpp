@@ -146,7 +146,7 @@ TEST_F(SetupTest, TrayQuitAndTheExitHookSendShutdownTwiceInAll)
     on_run_event(shell.app, platform::RunEvent::Exit);
 
     EXPECT_EQ(core.sent(), (Strings{"Shutdown", "Shutdown"}));
-    EXPECT_EQ(shell.timers->sleeps(), std::vector<milliseconds>{milliseconds(100)});
+    EXPECT_EQ(shell.clock->sleeps(), std::vector<std::chrono::nanoseconds>{milliseconds(100)});
 }
 
 TEST_F(SetupTest, ExitBeforeSetupSendsNothingAndDoesNotFail)

@@ -4,7 +4,6 @@
 #include "hold/hold_watcher.h"
 #include "lib/app.h"
 #include "sim/simulation_loop.h"
-#include "webview/embedded_assets.h"
 #include "webview/icons.h"
 
 namespace lumbo {
@@ -19,7 +18,5 @@ SetupParts program_setup_parts()
     parts.tray_icon_png = tray_icon_png();
     return parts;
 }
-
-void run_app() { run_app_with(build_embedded_webview_config, platform::build_app_shell, program_setup_parts()); }
 
 } // namespace lumbo
