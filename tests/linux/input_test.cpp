@@ -104,16 +104,21 @@ TEST(XTestInput, TrustFollowsTheServersXtestAndThePointerMovesForReal)
         probe.key("Control_L", true);
         probe.button(1, true);
         probe.move_pointer(400, 300);
-        const auto held = app->platform().input_sampler->sample();
-        EXPECT_TRUE(held.control);
-        EXPECT_TRUE(held.left_button);
-        EXPECT_EQ(held.cursor_x, 400.0F);
-        EXPECT_EQ(held.cursor_y, 300.0F);
+        auto& sampler = *app->platform().input_sampler;
+        EXPECT_TRUE(eventually([&] {
+            const auto held = sampler.sample();
+            return held.control && held.left_button && held.cursor_x == 400.0F && held.cursor_y == 300.0F;
+        }));
         probe.button(1, false);
         probe.key("Control_L", false);
-        const auto free = app->platform().input_sampler->sample();
-        EXPECT_FALSE(free.control);
-        EXPECT_FALSE(free.left_button);
+        EXPECT_TRUE(eventually([&] {
+            const auto free = sampler.sample();
+            return !free.control && !free.left_button;
+        }));
+        // A pointer warped by another client sends no input event; the
+        // samples still catch up.
+        probe.warp_pointer(10, 20);
+        EXPECT_TRUE(eventually([&] { return sampler.sample().cursor_x == 10.0F; }));
     });
 
     XServer without({{"-extension", "XTEST"}, false});

@@ -198,6 +198,12 @@ void XProbe::move_pointer(int x, int y)
     XSync(display_, False);
 }
 
+void XProbe::warp_pointer(int x, int y)
+{
+    XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+}
+
 void XProbe::button(int number, bool down)
 {
     XTestFakeButtonEvent(display_, static_cast<unsigned int>(number), down ? True : False, CurrentTime);

@@ -51,6 +51,8 @@ public:
     // XTEST: pointer motion, a button, a key by keysym name, with modifiers
     // held around it ("Super_L", "Shift_L"...).
     void move_pointer(int x, int y);
+    // Moves the pointer as a client (no input device event).
+    void warp_pointer(int x, int y);
     void button(int number, bool down);
     void press_keys(const std::vector<std::string>& modifiers, const std::string& key);
     void key(const std::string& keysym_name, bool down);
