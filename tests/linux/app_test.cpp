@@ -2,6 +2,7 @@
 // backend, built in this process so that the test can look at its state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/linux/testing/menu_driver.h"
@@ -98,6 +99,35 @@ TEST(ProgramInProcess, ASecondInstanceCannotRegisterTheShortcutsAndSaysWhy)
             const auto entries = run_on_ui_and_wait(ui, [&] { return menu_entries(second.menu()); }).value_or(std::vector<MenuEntryFacts>{});
             return !entries.empty() && entries[0].label.find("indisponível") != std::string::npos;
         })) << "the tray's chase entry shows it too";
+    });
+}
+
+TEST(ProgramInProcess, WithDraggingAllowedTheChasingDuckGrabsAndMovesTheRealPointer)
+{
+    ProgramInProcess program(config_json("feliz", true, "[300.0, 800.0]"));
+    ASSERT_TRUE(program.shell);
+    auto& ui = *program.app()->platform().ui_thread;
+    const auto choose = [&](const std::string& label) {
+        return run_on_ui_and_wait(ui, [&] { return choose_menu_item(program.menu(), label); }).value_or(false);
+    };
+    drive(*program.shell, [&] {
+        XProbe probe;
+        probe.move_pointer(900, 300);
+        ASSERT_TRUE(eventually([&] { return program.state() && program.menu(); }));
+        const auto state = program.state();
+        ASSERT_TRUE(choose("Arrastar o mouse"));
+        ASSERT_TRUE(eventually([&] { return state->duck_view.copy().drag_enabled; }));
+        ASSERT_TRUE(choose("Perseguir o cursor"));
+        ASSERT_TRUE(eventually([&] { return state->duck_view.copy().mode == DuckMode::Grab; }, 20s))
+            << "the duck reaches the pointer and grabs it";
+        // Nobody but the duck moves the pointer now.
+        const auto grabbed_at = probe.pointer();
+        EXPECT_TRUE(eventually([&] {
+            const auto now = probe.pointer();
+            return std::abs(now.x - grabbed_at.x) + std::abs(now.y - grabbed_at.y) > 20;
+        }, 10s));
+        ASSERT_TRUE(choose("Soltar o mouse agora"));
+        EXPECT_TRUE(eventually([&] { return state->duck_view.copy().mode != DuckMode::Grab; }));
     });
 }
 

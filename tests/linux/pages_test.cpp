@@ -68,7 +68,7 @@ TEST(PageBridge, EventsReachEveryPageThatListens)
     });
 }
 
-TEST(PageServer, DocumentsCarryThePolicyWithTheirScriptHashesAndOnlyTableKeysAreServed)
+TEST(PageServer, DocumentsCarryThePolicyOnlyTableKeysAreServedAndNavigationStaysInside)
 {
     auto reports = std::make_shared<Reports>();
     auto shell = LinuxShell::create(probe_setup({page_window("duck", "probe.html?case=csp")}), probe_hooks(reports));
@@ -82,6 +82,9 @@ TEST(PageServer, DocumentsCarryThePolicyWithTheirScriptHashesAndOnlyTableKeysAre
         EXPECT_EQ((*outcomes)["style"], "rgb(255, 200, 0)") << "the style sheet is served with its type";
         EXPECT_TRUE(reports->wait_for("hashed-ran")) << "a script whose hash the policy lists runs";
         EXPECT_FALSE(reports->has("inline-ran")) << "an inline script without a hash is blocked";
+        EXPECT_EQ((*outcomes)["popup"], "refused");
+        EXPECT_EQ(reports->wait_for("still-here"), "lumbo://localhost/probe.html?case=csp")
+            << "navigation outside the private scheme is refused";
     });
 }
 

@@ -148,7 +148,11 @@ const cases = {
     outcomes.missing = await fetch('/missing.js').then((answer) => 'status ' + answer.status, () => 'failed');
     outcomes.foreign = await fetch('http://127.0.0.1:9/').then(() => 'loaded', () => 'blocked');
     outcomes.style = getComputedStyle(document.getElementById('spot')).backgroundColor;
+    outcomes.popup = window.open('lumbo://localhost/probe.html') === null ? 'refused' : 'opened';
     await report('csp', outcomes);
+    // Leaving the page table is refused: the page stays to report.
+    setTimeout(() => report('still-here', location.href), 700);
+    location.href = 'http://127.0.0.1:9/elsewhere';
   },
 };
 (cases[params.get('case') || 'load'] || cases.load)().catch((error) => report('failed', String(error)));
