@@ -74,6 +74,8 @@ void bring_forward(const AppHandle& app, platform::Window& window, const std::op
 
 void open_settings(const AppHandle& app, const std::optional<std::string>& section)
 {
+    // Creation waits for the UI thread, under the opening lock.
+    LUMBO_CHECK(!app->platform().ui_thread->is_ui_thread(), "the settings window is opened off the UI thread");
     std::shared_ptr<platform::Window> window;
     {
         std::lock_guard opening(opening_mutex);

@@ -106,5 +106,17 @@ TEST_F(SettingsWindowTest, SimultaneousOpeningsLeaveTheDockIconWithTheWindow)
     EXPECT_EQ(all.front(), "policy Regular");
 }
 
+TEST(SettingsWindowDeathTest, OpeningOnTheUiThreadIsAProgrammerError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            fake::FakeShell shell;
+            shell.install_state();
+            shell.ui_thread->run_and_wait([&] { open_settings(shell.app); });
+        },
+        "the settings window is opened off the UI thread");
+}
+
 } // namespace
 } // namespace lumbo
