@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,15 +27,27 @@ public:
     bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& ready, TimePoint deadline,
                     const std::function<bool()>& done) override
     {
+        set_waiting(+1);
         for (;;) {
             if (done()) {
+                set_waiting(-1);
                 return true;
             }
             if (now() >= deadline) {
+                set_waiting(-1);
                 return false;
             }
             ready.wait_for(lock, std::chrono::milliseconds(1));
         }
+    }
+
+    // Blocks until a thread waits on a deadline it has already taken from
+    // this clock, so that moving the clock afterwards really ends that wait
+    // (bounded: false after `timeout` of real time).
+    bool wait_for_waiter(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    {
+        std::unique_lock lock(mutex_);
+        return waiting_changed_.wait_for(lock, timeout, [&] { return waiting_ > 0; });
     }
 
     void sleep_for(std::chrono::nanoseconds duration) override
@@ -61,7 +75,18 @@ public:
     }
 
 private:
+    void set_waiting(int change)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            waiting_ += change;
+        }
+        waiting_changed_.notify_all();
+    }
+
     mutable std::mutex mutex_;
+    std::condition_variable waiting_changed_;
+    int waiting_ = 0;
     // Far from the epoch, so that "never" and zero durations stand apart.
     TimePoint now_ = TimePoint(std::chrono::hours(1000));
     std::vector<std::chrono::nanoseconds> sleeps_;

@@ -66,7 +66,9 @@ TEST_F(SimThread, TimeoutsStepTheDuckWhenTheClockMoves)
     p.sender.send(sim::Wake{});
     ASSERT_TRUE(wait_for_event("duck:view"));
     const auto placed = p.windows->ops().size();
-    // Chasing: the next wait is short, and each timeout moves the duck.
+    // Chasing: the next wait is short, and each timeout moves the duck. The
+    // clock moves only once the loop waits on its next deadline.
+    ASSERT_TRUE(p.clock->wait_for_waiter());
     p.clock->advance(1s);
     ASSERT_TRUE(wait_for_event("duck:view", 2));
     stop();
