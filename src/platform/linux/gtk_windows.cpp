@@ -21,7 +21,18 @@ public:
     bool set_position(double x, double y) override
     {
         return on_widget([x, y](GtkWindow* window) {
-            gtk_window_move(window, static_cast<gint>(std::lround(x)), static_cast<gint>(std::lround(y)));
+            const auto left = static_cast<gint>(std::lround(x));
+            const auto top = static_cast<gint>(std::lround(y));
+            GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+            // A shown unmanaged window moves with one request to the server;
+            // GTK's own move would also recheck the size of every widget in
+            // it (the web view's too) on each of the duck's steps.
+            if (native && gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+                gtk_window_get_window_type(window) == GTK_WINDOW_POPUP) {
+                gdk_window_move(native, left, top);
+            } else {
+                gtk_window_move(window, left, top);
+            }
         });
     }
 
