@@ -31,6 +31,16 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
     return TRUE;
 }
 
+// Super is the Command key here, but WebKit gives the pages only GDK's Meta
+// bit as metaKey: translate before WebKit reads the event.
+gboolean super_as_meta(GtkWidget*, GdkEventKey* event, gpointer)
+{
+    if ((event->state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) != 0) {
+        event->state = static_cast<GdkModifierType>(event->state | GDK_META_MASK);
+    }
+    return FALSE;
+}
+
 } // namespace
 
 WebViews::WebViews(PageSource pages, PageBridge& bridge) : pages_(std::move(pages)), bridge_(bridge)
@@ -74,6 +84,8 @@ GtkWidget* WebViews::create(const std::string& label, const std::string& page, b
     views_.push_back(view);
     g_signal_connect(view, "destroy", G_CALLBACK(on_view_destroyed), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+    g_signal_connect(view, "key-press-event", G_CALLBACK(super_as_meta), nullptr);
+    g_signal_connect(view, "key-release-event", G_CALLBACK(super_as_meta), nullptr);
     if (transparent) {
         const GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view, &clear);
