@@ -186,6 +186,8 @@ Expected<void, std::string> X11GlobalShortcuts::register_on_ui(const ParsedShort
             for (const unsigned int done : grabbed) {
                 XUngrabKey(display, keycode, done, root);
             }
+            // Waits for the server: the combination is free once we answer.
+            XSync(display, False);
             gdk_x11_display_error_trap_pop_ignored(gdk_display);
             return unexpected(error_text(display, error));
         }
@@ -205,6 +207,10 @@ void X11GlobalShortcuts::ungrab(const Grab& grab)
     for (const unsigned int variant : {0U, static_cast<unsigned int>(LockMask), num_lock, LockMask | num_lock}) {
         XUngrabKey(display, grab.keycode, grab.modifiers | variant, root);
     }
+    // Waits for the server (the ignoring pop alone leaves the requests in
+    // Xlib's buffer): once we answer, another client may grab the
+    // combination and no press of it reaches us.
+    XSync(display, False);
     gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }
 
