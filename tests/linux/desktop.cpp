@@ -25,8 +25,15 @@ public:
         ASSERT_NE(mkdtemp(folder), nullptr);
         home = folder;
         std::filesystem::create_directories(home / "config");
+        std::filesystem::create_directories(home / "cache");
         std::filesystem::create_directories(home / "runtime");
         std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+        // Set before openbox starts: it too reads its configuration and
+        // writes its log here, not in the user's folders shared by
+        // parallel test binaries.
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         // A binary may ask for a server of another kind (without XTEST, say).
         std::vector<std::string> extra;
 #ifdef LUMBO_TEST_XSERVER_ARGUMENTS
@@ -40,8 +47,6 @@ public:
         display_name = server->display();
         setenv("DISPLAY", display_name.c_str(), 1);
         setenv("GDK_BACKEND", "x11", 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         // No accessibility bus and no desktop session of the machine's.
         setenv("NO_AT_BRIDGE", "1", 1);
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
