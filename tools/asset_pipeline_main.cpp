@@ -50,10 +50,10 @@ int main(int argc, char** argv)
     try {
         const fs::path web = argv[1];
         std::vector<SourceFile> sources;
-        for (const auto& spec : front_end_sources) {
+        for (const auto& entry : front_end_sources) {
             // A page that is not written yet is left out of the table.
-            if (auto bytes = read_whole_file(web / spec.path)) {
-                sources.push_back({std::string(spec.path), std::move(*bytes)});
+            if (auto bytes = read_whole_file(web / entry.path)) {
+                sources.push_back({std::string(entry.path), std::move(*bytes)});
             }
         }
         const auto output = build_front_end(sources);

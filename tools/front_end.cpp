@@ -69,20 +69,20 @@ FrontEndOutput build_front_end(const std::vector<SourceFile>& sources)
     // Leaves first: style sheets as they are, then the shared module, then
     // the modules that import it, so every import names a final file.
     auto build_asset = [&](std::size_t index) {
-        const auto& spec = front_end_sources[index];
-        const SourceFile* source = find_source(sources, spec.path);
+        const auto& entry = front_end_sources[index];
+        const SourceFile* source = find_source(sources, entry.path);
         if (source == nullptr) {
             return;
         }
         std::string bytes = source->bytes;
-        if (spec.kind == AssetKind::Script) {
-            auto rewritten = rewrite_module_imports(bytes, spec.path, renamed);
-            note_unresolved(output, spec.path, rewritten.unresolved);
+        if (entry.kind == AssetKind::Script) {
+            auto rewritten = rewrite_module_imports(bytes, entry.path, renamed);
+            note_unresolved(output, entry.path, rewritten.unresolved);
             bytes = std::move(rewritten.text);
         }
-        auto key = hashed_key(spec.path, bytes);
-        renamed.emplace(std::string(spec.path), key);
-        built[index] = OutputFile{std::move(key), spec.kind, std::move(bytes)};
+        auto key = hashed_key(entry.path, bytes);
+        renamed.emplace(std::string(entry.path), key);
+        built[index] = OutputFile{std::move(key), entry.kind, std::move(bytes)};
     };
     std::vector<std::size_t> asset_order;
     for (std::size_t i = 0; i < front_end_sources.size(); ++i) {
@@ -101,14 +101,14 @@ FrontEndOutput build_front_end(const std::vector<SourceFile>& sources)
     }
 
     for (std::size_t i = 0; i < front_end_sources.size(); ++i) {
-        const auto& spec = front_end_sources[i];
-        if (spec.kind != AssetKind::Document) {
+        const auto& entry = front_end_sources[i];
+        if (entry.kind != AssetKind::Document) {
             continue;
         }
-        if (const SourceFile* source = find_source(sources, spec.path)) {
+        if (const SourceFile* source = find_source(sources, entry.path)) {
             auto rewritten = rewrite_document_references(source->bytes, renamed);
-            note_unresolved(output, spec.path, rewritten.unresolved);
-            built[i] = OutputFile{"/" + std::string(spec.path), spec.kind, std::move(rewritten.text)};
+            note_unresolved(output, entry.path, rewritten.unresolved);
+            built[i] = OutputFile{"/" + std::string(entry.path), entry.kind, std::move(rewritten.text)};
         }
     }
 

@@ -9,7 +9,7 @@ namespace lumbo::tools {
 
 enum class AssetKind { Document, Script, StyleSheet };
 
-struct SourceSpec {
+struct FrontEndSource {
     // The path under web/.
     std::string_view path;
     AssetKind kind;
@@ -17,7 +17,7 @@ struct SourceSpec {
 
 // The page files, in the order of the embedded table. Scripts come in the
 // order the policy lists their hashes: duck, settings, shared.
-inline constexpr std::array<SourceSpec, 7> front_end_sources = {{
+inline constexpr std::array<FrontEndSource, 7> front_end_sources = {{
     {"index.html", AssetKind::Document},
     {"settings.html", AssetKind::Document},
     {"assets/duck.js", AssetKind::Script},

@@ -10,18 +10,18 @@ namespace {
 using nlohmann::json;
 using platform::WindowOptions;
 using platform::linux_x11::LinuxShell;
-using platform::linux_x11::WindowSpec;
+using platform::linux_x11::WindowPlan;
 
-WindowSpec page_window(const std::string& label, const std::string& page)
+WindowPlan page_window(const std::string& label, const std::string& page)
 {
-    WindowSpec spec;
-    spec.label = label;
-    spec.page = page;
-    spec.title = "probe " + label;
-    spec.width = 200;
-    spec.height = 200;
-    spec.focus = false;
-    return spec;
+    WindowPlan plan;
+    plan.label = label;
+    plan.page = page;
+    plan.title = "probe " + label;
+    plan.width = 200;
+    plan.height = 200;
+    plan.focus = false;
+    return plan;
 }
 
 TEST(PageBridge, InvokeAnswersOnceRejectsWithValuesAndDeliversEventsBeforeTheReply)

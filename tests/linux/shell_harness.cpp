@@ -10,7 +10,7 @@
 namespace lumbo::linux_test {
 
 using platform::linux_x11::ShellSetup;
-using platform::linux_x11::WindowSpec;
+using platform::linux_x11::WindowPlan;
 
 void Reports::record(const std::string& name, nlohmann::json value)
 {
@@ -161,7 +161,7 @@ const cases = {
     return pages;
 }
 
-ShellSetup probe_setup(std::vector<WindowSpec> windows)
+ShellSetup probe_setup(std::vector<WindowPlan> windows)
 {
     ShellSetup setup;
     setup.application_id = "br.lumbo.desktop.test";

@@ -43,7 +43,7 @@ inline constexpr const char* probe_policy =
     "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; connect-src 'self'";
 const std::string& allowed_inline_hash();
 
-platform::linux_x11::ShellSetup probe_setup(std::vector<platform::linux_x11::WindowSpec> windows = {});
+platform::linux_x11::ShellSetup probe_setup(std::vector<platform::linux_x11::WindowPlan> windows = {});
 
 // Test hooks: "report" is recorded; "echo" answers its arguments;
 // "refuse" rejects with a ShortcutError-like object; "emit_then_reply" emits

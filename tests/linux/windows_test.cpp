@@ -14,28 +14,28 @@ using platform::ActivationPolicy;
 using platform::WindowEvent;
 using platform::WindowOptions;
 using platform::linux_x11::LinuxShell;
-using platform::linux_x11::WindowSpec;
+using platform::linux_x11::WindowPlan;
 using platform::linux_x11::testing::WindowFacts;
 using platform::linux_x11::testing::XProbe;
 
-WindowSpec duck_like(const std::string& title)
+WindowPlan duck_like(const std::string& title)
 {
-    WindowSpec spec;
-    spec.label = "duck";
-    spec.page = "probe.html";
-    spec.title = title;
-    spec.width = 128;
-    spec.height = 128;
-    spec.visible = false;
-    spec.decorations = false;
-    spec.transparent = true;
-    spec.always_on_top = true;
-    spec.all_workspaces = true;
-    spec.skip_taskbar = true;
-    spec.resizable = false;
-    spec.focus = false;
-    spec.focusable = false;
-    return spec;
+    WindowPlan plan;
+    plan.label = "duck";
+    plan.page = "probe.html";
+    plan.title = title;
+    plan.width = 128;
+    plan.height = 128;
+    plan.visible = false;
+    plan.decorations = false;
+    plan.transparent = true;
+    plan.always_on_top = true;
+    plan.all_workspaces = true;
+    plan.skip_taskbar = true;
+    plan.resizable = false;
+    plan.focus = false;
+    plan.focusable = false;
+    return plan;
 }
 
 bool has_state(const WindowFacts& facts, const std::string& state)

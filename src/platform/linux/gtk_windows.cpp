@@ -14,9 +14,9 @@ namespace lumbo::platform::linux_x11 {
 // lives; once the window is destroyed they do nothing.
 class GtkHostedWindow final : public Window, public std::enable_shared_from_this<GtkHostedWindow> {
 public:
-    GtkHostedWindow(std::shared_ptr<UiThread> ui, WindowSpec spec) : ui_(std::move(ui)), spec_(std::move(spec)) {}
+    GtkHostedWindow(std::shared_ptr<UiThread> ui, WindowPlan plan) : ui_(std::move(ui)), plan_(std::move(plan)) {}
 
-    std::string label() const override { return spec_.label; }
+    std::string label() const override { return plan_.label; }
 
     bool set_position(double x, double y) override
     {
@@ -81,8 +81,8 @@ public:
     void attach(GtkWindow* window) { window_ = window; }
     void detach() { window_ = nullptr; }
     GtkWindow* widget() const { return window_; }
-    const WindowSpec& spec() const { return spec_; }
-    void drop_listener() { spec_.on_event = nullptr; }
+    const WindowPlan& plan() const { return plan_; }
+    void drop_listener() { plan_.on_event = nullptr; }
 
 private:
     bool on_widget(std::function<void(GtkWindow*)> operation)
@@ -95,7 +95,7 @@ private:
     }
 
     std::shared_ptr<UiThread> ui_;
-    WindowSpec spec_;
+    WindowPlan plan_;
     GtkWindow* window_ = nullptr;
 };
 
@@ -143,18 +143,18 @@ std::shared_ptr<Window> GtkWindowHost::find(std::string_view label)
 
 Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create(WindowOptions options)
 {
-    WindowSpec spec;
-    spec.label = std::move(options.label);
-    spec.page = std::move(options.page);
-    spec.title = std::move(options.title);
-    spec.width = static_cast<int>(std::lround(options.width));
-    spec.height = static_cast<int>(std::lround(options.height));
-    spec.resizable = options.resizable;
-    spec.centered = options.centered;
-    spec.focus = options.focused;
-    spec.taskbar_follows_policy = true;
-    spec.on_event = std::move(options.on_event);
-    auto made = run_on_ui_and_wait(*ui_, [this, spec = std::move(spec)]() mutable { return create_on_ui(std::move(spec)); });
+    WindowPlan plan;
+    plan.label = std::move(options.label);
+    plan.page = std::move(options.page);
+    plan.title = std::move(options.title);
+    plan.width = static_cast<int>(std::lround(options.width));
+    plan.height = static_cast<int>(std::lround(options.height));
+    plan.resizable = options.resizable;
+    plan.centered = options.centered;
+    plan.focus = options.focused;
+    plan.taskbar_follows_policy = true;
+    plan.on_event = std::move(options.on_event);
+    auto made = run_on_ui_and_wait(*ui_, [this, plan = std::move(plan)]() mutable { return create_on_ui(std::move(plan)); });
     if (!made) {
         return unexpected(std::string("the event loop has ended"));
     }
@@ -167,22 +167,22 @@ bool GtkWindowHost::set_activation_policy(ActivationPolicy policy)
         policy_ = policy;
         std::lock_guard lock(mutex_);
         for (auto& [label, window] : windows_) {
-            if (window->spec().taskbar_follows_policy && window->widget()) {
+            if (window->plan().taskbar_follows_policy && window->widget()) {
                 gtk_window_set_skip_taskbar_hint(window->widget(), policy == ActivationPolicy::Accessory);
             }
         }
     });
 }
 
-Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(WindowSpec spec)
+Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(WindowPlan plan)
 {
     {
         std::lock_guard lock(mutex_);
-        if (windows_.count(spec.label) != 0) {
-            return unexpected("a window labelled \"" + spec.label + "\" already exists");
+        if (windows_.count(plan.label) != 0) {
+            return unexpected("a window labelled \"" + plan.label + "\" already exists");
         }
     }
-    auto hosted = std::make_shared<GtkHostedWindow>(ui_, spec);
+    auto hosted = std::make_shared<GtkHostedWindow>(ui_, plan);
 
     // NOTE: X11 window managers keep a managed window inside a frame window
     // of their own whose input shape they do not take from the client
@@ -190,27 +190,27 @@ Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(Windo
     // window that has no frame, never takes the focus and stays above every
     // other is therefore left unmanaged (override-redirect): no frame, on
     // every workspace, in no task bar, placed exactly, above managed windows.
-    const bool unmanaged = !spec.decorations && !spec.focusable && spec.always_on_top;
+    const bool unmanaged = !plan.decorations && !plan.focusable && plan.always_on_top;
     GtkWidget* widget = gtk_window_new(unmanaged ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     auto* window = GTK_WINDOW(widget);
-    gtk_window_set_title(window, spec.title.c_str());
-    gtk_window_set_decorated(window, spec.decorations ? TRUE : FALSE);
-    gtk_window_set_resizable(window, spec.resizable ? TRUE : FALSE);
-    gtk_window_set_default_size(window, spec.width, spec.height);
-    gtk_window_set_keep_above(window, spec.always_on_top ? TRUE : FALSE);
+    gtk_window_set_title(window, plan.title.c_str());
+    gtk_window_set_decorated(window, plan.decorations ? TRUE : FALSE);
+    gtk_window_set_resizable(window, plan.resizable ? TRUE : FALSE);
+    gtk_window_set_default_size(window, plan.width, plan.height);
+    gtk_window_set_keep_above(window, plan.always_on_top ? TRUE : FALSE);
     const bool skip_taskbar =
-        spec.taskbar_follows_policy ? policy_ == ActivationPolicy::Accessory : spec.skip_taskbar;
+        plan.taskbar_follows_policy ? policy_ == ActivationPolicy::Accessory : plan.skip_taskbar;
     gtk_window_set_skip_taskbar_hint(window, skip_taskbar ? TRUE : FALSE);
-    gtk_window_set_skip_pager_hint(window, spec.skip_taskbar ? TRUE : FALSE);
-    gtk_window_set_accept_focus(window, spec.focusable ? TRUE : FALSE);
-    gtk_window_set_focus_on_map(window, spec.focus ? TRUE : FALSE);
-    if (spec.all_workspaces) {
+    gtk_window_set_skip_pager_hint(window, plan.skip_taskbar ? TRUE : FALSE);
+    gtk_window_set_accept_focus(window, plan.focusable ? TRUE : FALSE);
+    gtk_window_set_focus_on_map(window, plan.focus ? TRUE : FALSE);
+    if (plan.all_workspaces) {
         gtk_window_stick(window);
     }
-    if (spec.centered) {
+    if (plan.centered) {
         gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     }
-    if (spec.transparent) {
+    if (plan.transparent) {
         if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget))) {
             gtk_widget_set_visual(widget, visual);
         }
@@ -218,21 +218,21 @@ Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(Windo
         g_signal_connect(widget, "draw", G_CALLBACK(clear_background), nullptr);
     }
 
-    GtkWidget* view = views_.create(spec.label, spec.page, spec.transparent);
+    GtkWidget* view = views_.create(plan.label, plan.page, plan.transparent);
     // A fixed-size window ignores its default size: the view asks for it.
-    gtk_widget_set_size_request(view, spec.width, spec.height);
+    gtk_widget_set_size_request(view, plan.width, plan.height);
     gtk_container_add(GTK_CONTAINER(widget), view);
     gtk_widget_show(view);
 
     hosted->attach(window);
     {
         std::lock_guard lock(mutex_);
-        windows_.emplace(spec.label, hosted);
+        windows_.emplace(plan.label, hosted);
     }
     auto* context = new DestroyContext{[this, hosted] {
         hosted->detach();
         forget(hosted->label());
-        if (const auto& listener = hosted->spec().on_event) {
+        if (const auto& listener = hosted->plan().on_event) {
             listener(WindowEvent::Destroyed);
         }
     }};
@@ -241,8 +241,8 @@ Expected<std::shared_ptr<Window>, std::string> GtkWindowHost::create_on_ui(Windo
         context, [](gpointer data, GClosure*) { delete static_cast<DestroyContext*>(data); }, GConnectFlags(0));
 
     gtk_widget_realize(widget);
-    if (spec.visible) {
-        if (spec.focus) {
+    if (plan.visible) {
+        if (plan.focus) {
             gtk_window_present_with_time(window, GDK_CURRENT_TIME);
         } else {
             gtk_widget_show(widget);

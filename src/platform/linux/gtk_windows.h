@@ -32,7 +32,7 @@ public:
     bool set_activation_policy(ActivationPolicy policy) override;
 
     // UI thread: makes a window; refuses a label in use.
-    Expected<std::shared_ptr<Window>, std::string> create_on_ui(WindowSpec spec);
+    Expected<std::shared_ptr<Window>, std::string> create_on_ui(WindowPlan plan);
 
 private:
     void forget(const std::string& label);

@@ -15,25 +15,25 @@ namespace lumbo::platform::linux_x11 {
 
 namespace {
 
-WindowSpec spec_of(const lumbo::WindowOptions& options)
+WindowPlan plan_of(const lumbo::WindowOptions& options)
 {
-    WindowSpec spec;
-    spec.label = options.label;
-    spec.page = options.page;
-    spec.title = options.title;
-    spec.width = static_cast<int>(std::lround(options.inner_size.width));
-    spec.height = static_cast<int>(std::lround(options.inner_size.height));
-    spec.visible = options.visible;
-    spec.decorations = options.decorations;
-    spec.transparent = options.transparent;
-    spec.always_on_top = options.always_on_top;
-    spec.all_workspaces = options.visible_on_all_workspaces;
-    spec.skip_taskbar = options.skip_taskbar;
-    spec.resizable = options.resizable;
-    spec.centered = options.center;
-    spec.focus = options.focus;
-    spec.focusable = options.focusable;
-    return spec;
+    WindowPlan plan;
+    plan.label = options.label;
+    plan.page = options.page;
+    plan.title = options.title;
+    plan.width = static_cast<int>(std::lround(options.inner_size.width));
+    plan.height = static_cast<int>(std::lround(options.inner_size.height));
+    plan.visible = options.visible;
+    plan.decorations = options.decorations;
+    plan.transparent = options.transparent;
+    plan.always_on_top = options.always_on_top;
+    plan.all_workspaces = options.visible_on_all_workspaces;
+    plan.skip_taskbar = options.skip_taskbar;
+    plan.resizable = options.resizable;
+    plan.centered = options.center;
+    plan.focus = options.focus;
+    plan.focusable = options.focusable;
+    return plan;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ ShellSetup shell_setup_for(const WebviewConfiguration& configuration)
     setup.application_id = record->identity.identifier;
     for (const auto& options : record->configured_windows) {
         if (options.create) {
-            setup.configured_windows.push_back(spec_of(options));
+            setup.configured_windows.push_back(plan_of(options));
         }
     }
     setup.pages.lookup = [record](std::string_view key) { return record->asset_table.lookup_asset(key); };

@@ -122,8 +122,8 @@ LinuxShell::~LinuxShell()
 
 void LinuxShell::start()
 {
-    for (const auto& spec : setup_.configured_windows) {
-        if (auto made = roles_.windows->create_on_ui(spec); !made) {
+    for (const auto& plan : setup_.configured_windows) {
+        if (auto made = roles_.windows->create_on_ui(plan); !made) {
             std::fprintf(stderr, "erro ao preparar o Lumbo: %s\n", made.error().c_str());
             roles_.ui->exit(EXIT_FAILURE);
             return;

@@ -14,7 +14,7 @@ namespace lumbo::platform::linux_x11 {
 
 // One window as the shell makes it: from the web-view configuration (the
 // duck window) or from WindowOptions at run time.
-struct WindowSpec {
+struct WindowPlan {
     std::string label;
     // A page of the table with an optional query: "index.html".
     std::string page;
@@ -63,7 +63,7 @@ enum class CallRoute {
 struct ShellSetup {
     // Names the per-user configuration directory.
     std::string application_id;
-    std::vector<WindowSpec> configured_windows;
+    std::vector<WindowPlan> configured_windows;
     PageSource pages;
     // By the calling window's label; none sends every name to the program.
     std::function<CallRoute(std::string_view window_label, std::string_view command)> route_call;
