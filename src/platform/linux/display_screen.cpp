@@ -6,10 +6,21 @@
 #include <utility>
 
 #include "platform/linux/wait_for_ui.h"
+#include "platform/linux/x11_pointer_query.h"
 
 namespace lumbo::platform::linux_x11 {
 
-DisplayScreen::DisplayScreen(std::shared_ptr<UiThread> ui) : ui_(std::move(ui)) {}
+DisplayScreen::DisplayScreen(std::shared_ptr<UiThread> ui, std::string display_name)
+    : ui_(std::move(ui)), display_name_(std::move(display_name))
+{
+}
+
+DisplayScreen::~DisplayScreen()
+{
+    if (cursor_display_) {
+        XCloseDisplay(cursor_display_);
+    }
+}
 
 std::optional<std::vector<PhysicalMonitor>> DisplayScreen::monitors()
 {
@@ -19,8 +30,19 @@ std::optional<std::vector<PhysicalMonitor>> DisplayScreen::monitors()
 
 std::optional<PhysicalPoint> DisplayScreen::cursor_position()
 {
-    auto answer = run_on_ui_and_wait(*ui_, [] { return cursor_on_ui(); });
-    return answer ? *answer : std::nullopt;
+    std::lock_guard lock(cursor_mutex_);
+    if (!cursor_display_) {
+        cursor_display_ = XOpenDisplay(display_name_.empty() ? nullptr : display_name_.c_str());
+        if (!cursor_display_) {
+            return std::nullopt;
+        }
+    }
+    // X answers in device pixels, which is what the record holds.
+    const auto pointer = query_pointer(cursor_display_);
+    if (!pointer.x || !pointer.y) {
+        return std::nullopt;
+    }
+    return PhysicalPoint{static_cast<double>(*pointer.x), static_cast<double>(*pointer.y)};
 }
 
 std::optional<std::vector<PhysicalMonitor>> DisplayScreen::monitors_on_ui()
@@ -55,28 +77,6 @@ std::optional<std::vector<PhysicalMonitor>> DisplayScreen::monitors_on_ui()
         monitors.push_back(record);
     }
     return monitors;
-}
-
-std::optional<PhysicalPoint> DisplayScreen::cursor_on_ui()
-{
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display || !GDK_IS_X11_DISPLAY(display)) {
-        return std::nullopt;
-    }
-    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-    ::Window root_return = 0;
-    ::Window child_return = 0;
-    int root_x = 0;
-    int root_y = 0;
-    int window_x = 0;
-    int window_y = 0;
-    unsigned int mask = 0;
-    // X answers in device pixels, which is what the record holds.
-    if (!XQueryPointer(xdisplay, DefaultRootWindow(xdisplay), &root_return, &child_return, &root_x, &root_y, &window_x,
-                       &window_y, &mask)) {
-        return std::nullopt;
-    }
-    return PhysicalPoint{static_cast<double>(root_x), static_cast<double>(root_y)};
 }
 
 } // namespace lumbo::platform::linux_x11

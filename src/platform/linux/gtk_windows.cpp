@@ -10,6 +10,25 @@
 
 namespace lumbo::platform::linux_x11 {
 
+namespace {
+
+// The web view answers every configure of its window by looking up the
+// window's monitor: four round trips to the X server, on each of the 60 moves
+// a second of a running duck. The duck's page depends on nothing a monitor
+// gives (a change of scale still reaches the view through the widget's scale
+// factor), so the moving window's listeners are muted; GTK's own handling of
+// the event is its class handler, which still runs. Nothing of ours listens.
+void mute_configure_listeners(GtkWindow* window)
+{
+    static const guint configure_event = g_signal_lookup("configure-event", GTK_TYPE_WIDGET);
+    while (const gulong handler = g_signal_handler_find(window, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
+                                                        configure_event, 0, nullptr, nullptr, nullptr)) {
+        g_signal_handler_block(window, handler);
+    }
+}
+
+} // namespace
+
 // One window. Its operations are posted to the UI thread, where the widget
 // lives; once the window is destroyed they do nothing.
 class GtkHostedWindow final : public Window, public std::enable_shared_from_this<GtkHostedWindow> {
@@ -29,6 +48,7 @@ public:
             // it (the web view's too) on each of the duck's steps.
             if (native && gtk_widget_get_mapped(GTK_WIDGET(window)) &&
                 gtk_window_get_window_type(window) == GTK_WINDOW_POPUP) {
+                mute_configure_listeners(window);
                 gdk_window_move(native, left, top);
             } else {
                 gtk_window_move(window, left, top);

@@ -40,9 +40,22 @@ void set_default_icon(const RgbaImage& icon)
     g_object_unref(pixbuf);
 }
 
+// Read by the web engine when it starts, in this process and in the web
+// process, which inherits the environment; a value the user set stays. Pages
+// are drawn in shared memory (hardware acceleration is off), so the DMA-BUF
+// renderer's set-up only costs memory, and the optimising script compiler
+// costs more memory in the web process than the pages' small steady scripts
+// ever win back: about 4 MB each.
+void choose_web_engine_defaults()
+{
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    g_setenv("JSC_useDFGJIT", "0", FALSE);
+}
+
 // The backend speaks Xlib from several threads, each on its own connection.
 bool open_display()
 {
+    choose_web_engine_defaults();
     static const bool threads_ready = XInitThreads() != 0;
     if (!threads_ready) {
         return false;
@@ -80,7 +93,7 @@ LinuxShell::LinuxShell(ShellSetup setup, ShellHooks hooks) : setup_(std::move(se
     platform.config_directory = std::make_shared<XdgConfigDirectory>(setup_.application_id);
     platform.ui_thread = roles_.ui;
     platform.windows = roles_.windows;
-    platform.screen = std::make_shared<DisplayScreen>(roles_.ui);
+    platform.screen = std::make_shared<DisplayScreen>(roles_.ui, display_name);
     platform.page_events = roles_.bridge;
     platform.accessibility = trust;
     platform.pointer_factory = std::make_shared<XTestPointerFactory>(display_name, trust, device_scale);

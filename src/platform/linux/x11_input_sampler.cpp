@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/linux/x11_pointer_query.h"
+
 namespace lumbo::platform::linux_x11 {
 
 namespace {
@@ -87,21 +89,13 @@ HoldSample X11InputSampler::sample()
     if (raw_events_ && have_sample_ && !arrived && now - last_query_ < longest_reuse) {
         return last_;
     }
-    ::Window root = 0;
-    ::Window child = 0;
-    int root_x = 0;
-    int root_y = 0;
-    int window_x = 0;
-    int window_y = 0;
-    unsigned int mask = 0;
-    const bool on_screen = XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y,
-                                         &window_x, &window_y, &mask) == True;
+    const auto pointer = query_pointer(display_);
     HoldSample sample;
-    sample.control = (mask & ControlMask) != 0;
-    sample.left_button = (mask & Button1Mask) != 0;
-    if (on_screen) {
-        sample.cursor_x = static_cast<float>(root_x) / static_cast<float>(device_scale_);
-        sample.cursor_y = static_cast<float>(root_y) / static_cast<float>(device_scale_);
+    sample.control = (pointer.mask & ControlMask) != 0;
+    sample.left_button = (pointer.mask & Button1Mask) != 0;
+    if (pointer.x && pointer.y) {
+        sample.cursor_x = static_cast<float>(*pointer.x) / static_cast<float>(device_scale_);
+        sample.cursor_y = static_cast<float>(*pointer.y) / static_cast<float>(device_scale_);
     }
     last_ = sample;
     have_sample_ = true;
