@@ -45,11 +45,14 @@ void set_default_icon(const RgbaImage& icon)
 // are drawn in shared memory (hardware acceleration is off), so the DMA-BUF
 // renderer's set-up only costs memory, and the optimising script compiler
 // costs more memory in the web process than the pages' small steady scripts
-// ever win back: about 4 MB each.
+// ever win back: about 4 MB each. The pages' heap is a few megabytes, which
+// one marking thread collects at once; helpers, one per core, would only be
+// woken over and over through each collection.
 void choose_web_engine_defaults()
 {
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     g_setenv("JSC_useDFGJIT", "0", FALSE);
+    g_setenv("JSC_numberOfGCMarkers", "1", FALSE);
 }
 
 // The backend speaks Xlib from several threads, each on its own connection.
