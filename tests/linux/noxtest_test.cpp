@@ -2,6 +2,10 @@
 // synthetic input.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/linux/testing/window_pages.h"
+#include "platform/linux/wait_for_ui.h"
 #include "platform/window_host.h"
 #include "program_in_process.h"
 #include "program_run.h"
@@ -10,6 +14,15 @@ namespace lumbo::linux_test {
 namespace {
 
 using nlohmann::json;
+
+// The address the settings window's page was opened at; empty while no such
+// window shows a page.
+std::string settings_page_address(platform::UiThread& ui)
+{
+    return platform::linux_x11::run_on_ui_and_wait(
+               ui, [] { return platform::linux_x11::testing::window_page_address("Lumbo — Configurações"); })
+        .value_or("");
+}
 
 TEST(ProgramWithoutXtest, DraggingIsRefusedAndTheSettingsWindowOpens)
 {
@@ -23,6 +36,10 @@ TEST(ProgramWithoutXtest, DraggingIsRefusedAndTheSettingsWindowOpens)
         EXPECT_TRUE((*outcome)["error"]["message"].is_string());
         EXPECT_EQ((*outcome)["status"], json({{"required", true}, {"trusted", false}}));
         EXPECT_TRUE(eventually([&] { return program.app()->platform().windows->find("settings") != nullptr; }));
+        // Opened at the section that explains the permission.
+        auto& ui = *program.app()->platform().ui_thread;
+        EXPECT_TRUE(eventually([&] { return !settings_page_address(ui).empty(); }));
+        EXPECT_EQ(settings_page_address(ui), "lumbo://localhost/settings.html?section=accessibility");
         EXPECT_FALSE(program.state()->duck_view.copy().drag_enabled);
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/linux/testing/x_probe.h"
 #include "platform/page_events.h"
 #include "platform/window_host.h"
 #include "shell_harness.h"
@@ -11,6 +12,7 @@ using nlohmann::json;
 using platform::WindowOptions;
 using platform::linux_x11::LinuxShell;
 using platform::linux_x11::WindowPlan;
+using platform::linux_x11::testing::XProbe;
 
 WindowPlan page_window(const std::string& label, const std::string& page)
 {
@@ -85,6 +87,29 @@ TEST(PageServer, DocumentsCarryThePolicyOnlyTableKeysAreServedAndNavigationStays
         EXPECT_EQ((*outcomes)["popup"], "refused");
         EXPECT_EQ(reports->wait_for("still-here"), "lumbo://localhost/probe.html?case=csp")
             << "navigation outside the private scheme is refused";
+    });
+}
+
+TEST(WebViews, SuperHeldReachesThePagesAsTheMetaKey)
+{
+    auto reports = std::make_shared<Reports>();
+    auto plan = page_window("settings", "probe.html?case=keys");
+    plan.focus = true;
+    auto shell = LinuxShell::create(probe_setup({plan}), probe_hooks(reports));
+    ASSERT_TRUE(shell) << shell.error();
+    drive(**shell, [&] {
+        ASSERT_TRUE(reports->wait_for("keys-ready"));
+        XProbe probe;
+        // Pressed again until the window manager has given the window the
+        // focus.
+        std::optional<json> key;
+        for (int attempt = 0; attempt < 20 && !key; ++attempt) {
+            probe.press_keys({"Super_L"}, "k");
+            key = reports->wait_for("key", 500ms);
+        }
+        ASSERT_TRUE(key) << "the page heard no K";
+        EXPECT_EQ(*key, json({{"key", "k"}, {"code", "KeyK"}, {"metaKey", true}, {"ctrlKey", false}, {"shiftKey", false},
+                              {"altKey", false}}));
     });
 }
 

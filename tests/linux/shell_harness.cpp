@@ -127,6 +127,14 @@ const cases = {
     }
     await report('commands-' + label, { results, heard: [...heard].sort() });
   },
+  async keys() {
+    window.addEventListener('keydown', (event) => {
+      if (event.code !== 'KeyK') return;
+      const { key, code, metaKey, ctrlKey, shiftKey, altKey } = event;
+      report('key', { key, code, metaKey, ctrlKey, shiftKey, altKey });
+    });
+    await report('keys-ready', true);
+  },
   async drag() {
     let outcome;
     try {
