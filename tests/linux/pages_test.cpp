@@ -108,7 +108,11 @@ TEST(WebViews, SuperHeldReachesThePagesAsTheMetaKey)
             key = reports->wait_for("key", 500ms);
         }
         ASSERT_TRUE(key) << "the page heard no K";
-        EXPECT_EQ(*key, json({{"key", "k"}, {"code", "KeyK"}, {"metaKey", true}, {"ctrlKey", false}, {"shiftKey", false},
+        EXPECT_EQ(*key, json({{"key", "k"},
+                              {"code", "KeyK"},
+                              {"metaKey", true},
+                              {"ctrlKey", false},
+                              {"shiftKey", false},
                               {"altKey", false}}));
     });
 }

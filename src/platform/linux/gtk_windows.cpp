@@ -21,8 +21,8 @@ namespace {
 void mute_configure_listeners(GtkWindow* window)
 {
     static const guint configure_event = g_signal_lookup("configure-event", GTK_TYPE_WIDGET);
-    while (const gulong handler = g_signal_handler_find(window, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
-                                                        configure_event, 0, nullptr, nullptr, nullptr)) {
+    const auto unblocked = GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+    while (const gulong handler = g_signal_handler_find(window, unblocked, configure_event, 0, nullptr, nullptr, nullptr)) {
         g_signal_handler_block(window, handler);
     }
 }
