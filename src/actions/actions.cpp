@@ -23,12 +23,6 @@ constexpr std::string_view drag_refused_message =
 // ends.
 constexpr std::chrono::milliseconds quit_grace{100};
 
-bool is_trusted_now(const AppHandle& app)
-{
-    const auto& accessibility = app->platform().accessibility;
-    LUMBO_CHECK(accessibility != nullptr, "the platform has an accessibility check");
-    return accessibility->is_trusted();
-}
 
 // Saves the mood under the Config lock, then tells everybody.
 template <typename ChooseMood>
@@ -54,6 +48,12 @@ void set_mood_action(const AppHandle& app, Mood mood)
 void cycle_mood(const AppHandle& app)
 {
     store_mood(app, [](Mood current) { return next_mood(current); });
+}
+
+void mark_frontend_ready(const AppHandle& app)
+{
+    frontend_ready.store(true, std::memory_order_release);
+    (void)app_state_of(app).sim_sender.send(sim::Wake{});
 }
 
 void toggle_chase(const AppHandle& app)
@@ -82,7 +82,7 @@ void set_free_roam_action(const AppHandle& app, bool enabled)
 Expected<bool, DragError> set_drag_enabled_action(const AppHandle& app, bool enabled)
 {
     AppState& state = app_state_of(app);
-    if (!enabled || is_trusted_now(app)) {
+    if (!enabled || accessibility_of(app).is_trusted()) {
         (void)state.sim_sender.send(sim::SetDragEnabled{enabled});
         return enabled;
     }
@@ -93,7 +93,7 @@ Expected<bool, DragError> set_drag_enabled_action(const AppHandle& app, bool ena
         }
     });
     open_settings(app, std::string("accessibility"));
-    (void)emit_accessibility_changed(app, is_trusted_now(app));
+    (void)emit_accessibility_changed(app, accessibility_of(app).is_trusted());
     refresh_tray(app);
     return unexpected(DragError{DragErrorKind::AccessibilityRequired, std::string(drag_refused_message)});
 }

@@ -24,6 +24,10 @@ void set_mood_action(const AppHandle& app, Mood mood);
 // two presses at the same moment both count.
 void cycle_mood(const AppHandle& app);
 
+// The duck page is ready (or the start-up fallback decided so): the
+// simulation may place the window, and is woken to do it now.
+void mark_frontend_ready(const AppHandle& app);
+
 // Asks the simulation for the opposite of the published chasing state.
 void toggle_chase(const AppHandle& app);
 

@@ -1,21 +1,14 @@
 #include "actions/detached_thread.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "actions/named_thread.h"
 
 namespace lumbo {
 
 void start_detached_thread(std::function<void()> body)
 {
-    try {
-        std::thread(std::move(body)).detach();
-    } catch (const std::system_error& error) {
-        std::fprintf(stderr, "[lumbo] não consegui iniciar uma thread: %s\n", error.what());
-        std::abort();
-    }
+    start_named_thread(nullptr, std::move(body), "[lumbo] não consegui iniciar uma thread");
 }
 
 } // namespace lumbo

@@ -17,12 +17,6 @@ bool emit_event(const AppHandle& app, std::string_view event, std::string payloa
     return events->emit(event, std::move(payload_json));
 }
 
-bool is_trusted_now(const AppHandle& app)
-{
-    const auto& accessibility = app->platform().accessibility;
-    LUMBO_CHECK(accessibility != nullptr, "the platform has an accessibility check");
-    return accessibility->is_trusted();
-}
 } // namespace
 
 DuckView current_view(const AppHandle& app) { return app_state_of(app).duck_view.copy(); }
@@ -41,7 +35,7 @@ SettingsView build_settings_view(const AppHandle& app)
     view.config = state.app_config.copy();
     view.shortcut_status = state.shortcut_status.copy();
     view.shortcuts_paused = state.shortcuts_paused.load();
-    view.accessibility = AccessibilityStatus{true, is_trusted_now(app)};
+    view.accessibility = AccessibilityStatus{true, accessibility_of(app).is_trusted()};
     view.platform = "macos";
     view.defaults = default_shortcuts();
     return view;

@@ -7,7 +7,7 @@
 namespace lumbo {
 
 namespace {
-constexpr std::array<Command, 18> command_table{{
+constexpr auto command_table = std::to_array<Command>({
     {"duck_ready", command::duck_ready},
     {"get_duck_view", command::get_duck_view},
     {"get_settings_view", command::get_settings_view},
@@ -26,7 +26,7 @@ constexpr std::array<Command, 18> command_table{{
     {"set_accessories", command::set_accessories},
     {"set_free_roam", command::set_free_roam},
     {"reset_home", command::reset_home},
-}};
+});
 } // namespace
 
 std::span<const Command> commands() { return command_table; }

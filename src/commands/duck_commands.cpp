@@ -8,8 +8,7 @@ namespace lumbo::command {
 
 CommandResult duck_ready(const AppHandle& app, const CommandArgs&)
 {
-    frontend_ready.store(true, std::memory_order_release);
-    (void)app_state_of(app).sim_sender.send(sim::Wake{});
+    mark_frontend_ready(app);
     return answer("null");
 }
 

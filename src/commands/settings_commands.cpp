@@ -1,4 +1,5 @@
 #include "actions/actions.h"
+#include "actions/app_state_of.h"
 #include "actions/notifications.h"
 #include "commands/command_bodies.h"
 #include "model/json_writer.h"
@@ -13,13 +14,6 @@ namespace {
 // The Accessibility list of the system's Privacy & Security settings.
 constexpr const char* accessibility_settings_url =
     "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-
-platform::Accessibility& accessibility_of(const AppHandle& app)
-{
-    const auto& accessibility = app->platform().accessibility;
-    LUMBO_CHECK(accessibility != nullptr, "the platform has an accessibility check");
-    return *accessibility;
-}
 } // namespace
 
 CommandResult get_settings_view(const AppHandle& app, const CommandArgs&)

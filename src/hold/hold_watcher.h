@@ -11,8 +11,6 @@
 
 namespace lumbo {
 
-class AppState;
-
 // The body of "lumbo-hold": every 25 ms, one poll. Never returns. The
 // caller names the thread. Needs the App's AppState and its input sampler
 // and windows; the clock role is optional.

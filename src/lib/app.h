@@ -51,9 +51,4 @@ Expected<void, std::string> setup_app(const AppHandle& app, const SetupParts& pa
 // The run-loop hook: the exit event sends Shutdown; all else is ignored.
 void on_run_event(const AppHandle& app, platform::RunEvent event);
 
-// What the start-up timers do once their delay has passed (1.5 s and 3 s
-// after set-up).
-void open_settings_on_first_run(const AppHandle& app);
-void ready_fallback_timer(const AppHandle& app);
-
 } // namespace lumbo

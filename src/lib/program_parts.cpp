@@ -14,7 +14,7 @@ SetupParts program_setup_parts()
     parts.simulation = [](AppHandle app, SimReceiver receiver, Mood mood) {
         run_simulation(std::move(app), std::move(receiver), mood, make_shell_notifier());
     };
-    parts.hold_watcher = [](AppHandle app) { watch_hold(std::move(app)); };
+    parts.hold_watcher = watch_hold;
     parts.tray_icon_png = tray_icon_png();
     return parts;
 }

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "actions/actions.h"
+#include "actions/fatal.h"
+#include "actions/named_thread.h"
 #include "commands/dispatcher.h"
 #include "lib/app.h"
-#include "lib/fatal.h"
-#include "lib/named_thread.h"
 #include "model/app_state.h"
 
 namespace lumbo {
@@ -41,15 +41,11 @@ std::shared_ptr<const WebviewConfiguration> build_on_config_thread(const Webview
 platform::ShellHooks make_shell_hooks(SetupParts parts)
 {
     platform::ShellHooks hooks;
-    hooks.invoke_handler = [](const AppHandle& app, platform::IpcCall call) {
-        return invoke_handler(app, std::move(call));
-    };
-    hooks.unknown_command_error = [](std::string_view command) { return unknown_command_error(command); };
+    hooks.invoke_handler = invoke_handler;
+    hooks.unknown_command_error = unknown_command_error;
     hooks.setup = [parts = std::move(parts)](const AppHandle& app) { return setup_app(app, parts); };
-    hooks.on_run_event = [](const AppHandle& app, platform::RunEvent event) { on_run_event(app, event); };
-    hooks.on_shortcut = [](const AppHandle& app, std::uint32_t id, platform::ShortcutState state) {
-        on_shortcut(app, id, state);
-    };
+    hooks.on_run_event = on_run_event;
+    hooks.on_shortcut = on_shortcut;
     return hooks;
 }
 

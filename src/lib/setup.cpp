@@ -2,11 +2,12 @@
 #include <memory>
 #include <utility>
 
+#include "actions/actions.h"
 #include "actions/app_state_of.h"
+#include "actions/named_thread.h"
 #include "actions/settings_window.h"
 #include "actions/timers.h"
 #include "lib/app.h"
-#include "lib/named_thread.h"
 #include "model/config.h"
 #include "shortcuts/registration.h"
 #include "tray/tray_menu.h"
@@ -31,6 +32,18 @@ void start_core_threads(const AppHandle& app, const SetupParts& parts, SimReceiv
         "lumbo-hold", [app, hold_watcher = parts.hold_watcher] { hold_watcher(app); },
         "não consegui iniciar o vigia do Ctrl + arrastar");
 }
+
+// 1.5 s after set-up on a first launch.
+void open_settings_on_first_run(const AppHandle& app)
+{
+    open_settings(app);
+    // Also when the window could not be opened: the user is not asked twice.
+    app_state_of(app).app_config.with_locked([&](Config& config) {
+        config.first_run_done = true;
+        save_config(app, config);
+    });
+}
+
 } // namespace
 
 Expected<void, std::string> setup_app(const AppHandle& app, const SetupParts& parts)
@@ -59,28 +72,12 @@ Expected<void, std::string> setup_app(const AppHandle& app, const SetupParts& pa
         (void)state.sim_sender.send(sim::SetHome{config.home});
     }
 
-    const bool first_run_done = state.app_config.with_locked([](const Config& now) { return now.first_run_done; });
-    if (!first_run_done) {
+    if (!config.first_run_done) {
         timers_of(app).start_timer(first_run_delay, [app] { open_settings_on_first_run(app); });
     }
-    timers_of(app).start_timer(ready_fallback_delay, [app] { ready_fallback_timer(app); });
+    timers_of(app).start_timer(ready_fallback_delay, [app] { mark_frontend_ready(app); });
     return {};
 }
 
-void open_settings_on_first_run(const AppHandle& app)
-{
-    open_settings(app);
-    // Also when the window could not be opened: the user is not asked twice.
-    app_state_of(app).app_config.with_locked([&](Config& config) {
-        config.first_run_done = true;
-        save_config(app, config);
-    });
-}
-
-void ready_fallback_timer(const AppHandle& app)
-{
-    frontend_ready.store(true, std::memory_order_release);
-    (void)app_state_of(app).sim_sender.send(sim::Wake{});
-}
 
 } // namespace lumbo

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "commands/dispatcher.h"
-#include "lib/named_thread.h"
+#include "actions/named_thread.h"
 #include "lib/setup_fixture.h"
 
 namespace lumbo {

@@ -10,6 +10,45 @@
 
 namespace lumbo::platform::linux_x11 {
 
+namespace {
+
+// UI thread: the display belongs to it.
+std::optional<std::vector<PhysicalMonitor>> monitors_on_ui()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) {
+        return std::nullopt;
+    }
+    std::vector<PhysicalMonitor> monitors;
+    const int count = gdk_display_get_n_monitors(display);
+    for (int index = 0; index < count; ++index) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+        if (!monitor) {
+            continue;
+        }
+        // GDK gives logical pixels; the record is in device pixels.
+        const int scale = gdk_monitor_get_scale_factor(monitor);
+        GdkRectangle area;
+        GdkRectangle work;
+        gdk_monitor_get_geometry(monitor, &area);
+        gdk_monitor_get_workarea(monitor, &work);
+        PhysicalMonitor record;
+        record.x = area.x * scale;
+        record.y = area.y * scale;
+        record.width = static_cast<std::uint32_t>(area.width * scale);
+        record.height = static_cast<std::uint32_t>(area.height * scale);
+        record.work_x = work.x * scale;
+        record.work_y = work.y * scale;
+        record.work_width = static_cast<std::uint32_t>(work.width * scale);
+        record.work_height = static_cast<std::uint32_t>(work.height * scale);
+        record.scale = scale;
+        monitors.push_back(record);
+    }
+    return monitors;
+}
+
+} // namespace
+
 DisplayScreen::DisplayScreen(std::shared_ptr<UiThread> ui, std::string display_name)
     : ui_(std::move(ui)), display_name_(std::move(display_name))
 {
@@ -43,40 +82,6 @@ std::optional<PhysicalPoint> DisplayScreen::cursor_position()
         return std::nullopt;
     }
     return PhysicalPoint{static_cast<double>(*pointer.x), static_cast<double>(*pointer.y)};
-}
-
-std::optional<std::vector<PhysicalMonitor>> DisplayScreen::monitors_on_ui()
-{
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) {
-        return std::nullopt;
-    }
-    std::vector<PhysicalMonitor> monitors;
-    const int count = gdk_display_get_n_monitors(display);
-    for (int index = 0; index < count; ++index) {
-        GdkMonitor* monitor = gdk_display_get_monitor(display, index);
-        if (!monitor) {
-            continue;
-        }
-        // GDK gives logical pixels; the record is in device pixels.
-        const int scale = gdk_monitor_get_scale_factor(monitor);
-        GdkRectangle area;
-        GdkRectangle work;
-        gdk_monitor_get_geometry(monitor, &area);
-        gdk_monitor_get_workarea(monitor, &work);
-        PhysicalMonitor record;
-        record.x = area.x * scale;
-        record.y = area.y * scale;
-        record.width = static_cast<std::uint32_t>(area.width * scale);
-        record.height = static_cast<std::uint32_t>(area.height * scale);
-        record.work_x = work.x * scale;
-        record.work_y = work.y * scale;
-        record.work_width = static_cast<std::uint32_t>(work.width * scale);
-        record.work_height = static_cast<std::uint32_t>(work.height * scale);
-        record.scale = scale;
-        monitors.push_back(record);
-    }
-    return monitors;
 }
 
 } // namespace lumbo::platform::linux_x11

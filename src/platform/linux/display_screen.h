@@ -26,9 +26,6 @@ public:
     std::optional<std::vector<PhysicalMonitor>> monitors() override;
     std::optional<PhysicalPoint> cursor_position() override;
 
-    // UI thread.
-    static std::optional<std::vector<PhysicalMonitor>> monitors_on_ui();
-
 private:
     std::shared_ptr<UiThread> ui_;
     const std::string display_name_;

@@ -1,4 +1,4 @@
-#include "lib/fatal.h"
+#include "actions/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

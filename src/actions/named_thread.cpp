@@ -1,4 +1,4 @@
-#include "lib/named_thread.h"
+#include "actions/named_thread.h"
 
 #include <pthread.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "lib/fatal.h"
+#include "actions/fatal.h"
 
 namespace lumbo {
 
