@@ -16,7 +16,6 @@ namespace lumbo::linux_test {
 namespace {
 
 using nlohmann::json;
-using platform::linux_x11::LinuxShell;
 using platform::linux_x11::run_on_ui_and_wait;
 using platform::linux_x11::testing::choose_menu_item;
 using platform::linux_x11::testing::menu_entries;

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace lumbo::linux_test {
 
@@ -28,8 +29,7 @@ std::vector<std::string> stat_fields(pid_t pid)
     return fields;
 }
 
-} // namespace
-
+// A process and every process below it, read from /proc.
 std::vector<pid_t> process_tree(pid_t root)
 {
     std::multimap<pid_t, pid_t> children;
@@ -53,6 +53,8 @@ std::vector<pid_t> process_tree(pid_t root)
     }
     return tree;
 }
+
+} // namespace
 
 std::uint64_t tree_cpu_ticks(pid_t root)
 {

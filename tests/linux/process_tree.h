@@ -2,12 +2,10 @@
 
 #include <cstdint>
 #include <sys/types.h>
-#include <vector>
 
 namespace lumbo::linux_test {
 
-// A process and every process below it, read from /proc.
-std::vector<pid_t> process_tree(pid_t root);
+// The tree: a process and every process below it, read from /proc.
 // User + system CPU time of the tree's live processes, in clock ticks.
 std::uint64_t tree_cpu_ticks(pid_t root);
 // Proportional set size of the tree, in kB.

@@ -1,7 +1,5 @@
 #include "program_run.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -34,9 +32,7 @@ ProgramRun::ProgramRun(const std::optional<std::string>& config_json)
 
 ProgramRun::~ProgramRun()
 {
-    if (!status_) {
-        end_process(pid_);
-    }
+    end_process(pid_);
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
 }
@@ -51,22 +47,10 @@ std::string ProgramRun::config_text() const
     return text.str();
 }
 
-std::optional<int> ProgramRun::exit_status()
+std::string config_json(const std::string& mood, bool first_run_done, const std::string& home_json)
 {
-    if (!status_ && pid_ > 0) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-    }
-    return status_;
-}
-
-std::string config_json(const std::string& mood, bool first_run_done, const std::string& home_json,
-                        const std::string& toggle_chase)
-{
-    return std::string("{\"version\":1,\"mood\":\"") + mood + "\",\"shortcuts\":{\"toggleChase\":\"" + toggle_chase +
-           "\",\"cycleMood\":\"CommandOrControl+Shift+M\"},\"accessibilityExplained\":false,\"firstRunDone\":" +
+    return std::string("{\"version\":1,\"mood\":\"") + mood +
+           "\",\"shortcuts\":{\"toggleChase\":\"CommandOrControl+Shift+D\",\"cycleMood\":\"CommandOrControl+Shift+M\"},\"accessibilityExplained\":false,\"firstRunDone\":" +
            (first_run_done ? "true" : "false") +
            ",\"color\":\"amarelo\",\"accessories\":[],\"freeRoam\":false,\"home\":" + home_json + "}";
 }

@@ -21,17 +21,13 @@ public:
     pid_t pid() const { return pid_; }
     std::filesystem::path config_file() const;
     std::string config_text() const;
-    // Whether the process has ended (reaping it), with its exit status.
-    std::optional<int> exit_status();
 
 private:
     std::filesystem::path home_;
     pid_t pid_ = -1;
-    std::optional<int> status_;
 };
 
 // The settings file with these values and the defaults for the rest.
-std::string config_json(const std::string& mood, bool first_run_done, const std::string& home_json = "null",
-                        const std::string& toggle_chase = "CommandOrControl+Shift+D");
+std::string config_json(const std::string& mood, bool first_run_done, const std::string& home_json = "null");
 
 } // namespace lumbo::linux_test

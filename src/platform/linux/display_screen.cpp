@@ -78,10 +78,10 @@ std::optional<PhysicalPoint> DisplayScreen::cursor_position()
     }
     // X answers in device pixels, which is what the record holds.
     const auto pointer = query_pointer(cursor_display_);
-    if (!pointer.x || !pointer.y) {
+    if (!pointer.at) {
         return std::nullopt;
     }
-    return PhysicalPoint{static_cast<double>(*pointer.x), static_cast<double>(*pointer.y)};
+    return PhysicalPoint{static_cast<double>(pointer.at->x), static_cast<double>(pointer.at->y)};
 }
 
 } // namespace lumbo::platform::linux_x11

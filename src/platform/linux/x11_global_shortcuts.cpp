@@ -84,13 +84,18 @@ X11GlobalShortcuts::X11GlobalShortcuts(std::shared_ptr<UiThread> ui) : ui_(std::
 
 X11GlobalShortcuts::~X11GlobalShortcuts() { release_all(); }
 
-void X11GlobalShortcuts::release_all()
+void X11GlobalShortcuts::ungrab_all()
 {
     for (const auto& [id, grab] : grabs_) {
         ungrab(grab);
     }
     grabs_.clear();
     held_.clear();
+}
+
+void X11GlobalShortcuts::release_all()
+{
+    ungrab_all();
     if (filter_installed_) {
         gdk_window_remove_filter(nullptr, filter_event, this);
         filter_installed_ = false;
@@ -127,11 +132,7 @@ Expected<void, std::string> X11GlobalShortcuts::unregister_shortcut(const Parsed
 Expected<void, std::string> X11GlobalShortcuts::unregister_all()
 {
     auto answer = run_on_ui_and_wait(*ui_, [this] {
-        for (const auto& [id, grab] : grabs_) {
-            ungrab(grab);
-        }
-        grabs_.clear();
-        held_.clear();
+        ungrab_all();
         return true;
     });
     if (!answer) {

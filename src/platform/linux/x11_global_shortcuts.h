@@ -46,6 +46,8 @@ public:
 private:
     Expected<void, std::string> register_on_ui(const ParsedShortcut& shortcut);
     void ungrab(const Grab& grab);
+    // Every grab and press state goes; the event filter stays.
+    void ungrab_all();
 
     std::shared_ptr<UiThread> ui_;
     // UI thread only.

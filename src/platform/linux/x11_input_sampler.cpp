@@ -86,19 +86,18 @@ HoldSample X11InputSampler::sample()
     }
     const auto now = std::chrono::steady_clock::now();
     const bool arrived = input_arrived();
-    if (raw_events_ && have_sample_ && !arrived && now - last_query_ < longest_reuse) {
-        return last_;
+    if (raw_events_ && last_ && !arrived && now - last_query_ < longest_reuse) {
+        return *last_;
     }
     const auto pointer = query_pointer(display_);
     HoldSample sample;
     sample.control = (pointer.mask & ControlMask) != 0;
     sample.left_button = (pointer.mask & Button1Mask) != 0;
-    if (pointer.x && pointer.y) {
-        sample.cursor_x = static_cast<float>(*pointer.x) / static_cast<float>(device_scale_);
-        sample.cursor_y = static_cast<float>(*pointer.y) / static_cast<float>(device_scale_);
+    if (pointer.at) {
+        sample.cursor_x = static_cast<float>(pointer.at->x) / static_cast<float>(device_scale_);
+        sample.cursor_y = static_cast<float>(pointer.at->y) / static_cast<float>(device_scale_);
     }
     last_ = sample;
-    have_sample_ = true;
     last_query_ = now;
     return sample;
 }

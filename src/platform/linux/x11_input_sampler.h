@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/input_sampler.h"
@@ -35,8 +36,7 @@ private:
     std::mutex mutex_;
     Display* display_ = nullptr;
     bool raw_events_ = false;
-    bool have_sample_ = false;
-    HoldSample last_;
+    std::optional<HoldSample> last_;
     std::chrono::steady_clock::time_point last_query_;
 };
 

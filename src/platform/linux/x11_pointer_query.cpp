@@ -15,8 +15,7 @@ PointerState query_pointer(Display* display)
     PointerState state;
     if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &window_x, &window_y,
                       &state.mask)) {
-        state.x = root_x;
-        state.y = root_y;
+        state.at = PointerState::RootPoint{root_x, root_y};
     }
     return state;
 }

@@ -10,9 +10,12 @@ namespace lumbo::platform::linux_x11 {
 // pointer is on the default screen, where it is on the root window, in
 // device pixels.
 struct PointerState {
+    struct RootPoint {
+        int x = 0;
+        int y = 0;
+    };
     unsigned int mask = 0;
-    std::optional<int> x;
-    std::optional<int> y;
+    std::optional<RootPoint> at;
 };
 
 // One round trip on the caller's connection.
