@@ -30,13 +30,7 @@ ProgramInProcess::ProgramInProcess(const std::string& config,
     auto hooks = make_shell_hooks(program_setup_parts());
     hooks.invoke_handler = [reports = reports, program = hooks.invoke_handler](const AppHandle& app,
                                                                                platform::IpcCall call) {
-        if (call.command == "report") {
-            const auto args = nlohmann::json::parse(call.args_json);
-            reports->record(args.at("name").get<std::string>(), args.at("value"));
-            call.reply->resolve("null");
-            return true;
-        }
-        return program(app, std::move(call));
+        return take_report(*reports, call) || program(app, std::move(call));
     };
     auto made = platform::linux_x11::LinuxShell::create(std::move(setup), std::move(hooks));
     EXPECT_TRUE(made) << (made ? "" : made.error());

@@ -50,11 +50,6 @@ std::optional<FirstShow> wait_for_first_show(XProbe& probe)
     return std::nullopt;
 }
 
-bool has_state(const WindowFacts& facts, const std::string& state)
-{
-    return std::find(facts.net_wm_state.begin(), facts.net_wm_state.end(), state) != facts.net_wm_state.end();
-}
-
 TEST(Program, DuckWindowStartsHiddenThenShowsAtItsHomeAboveClickThroughAndUnfocused)
 {
     XProbe probe;
@@ -73,7 +68,7 @@ TEST(Program, DuckWindowStartsHiddenThenShowsAtItsHomeAboveClickThroughAndUnfocu
     EXPECT_TRUE(first->facts.all_desktops);
     ASSERT_TRUE(eventually([&] {
         const auto facts = duck_facts(probe);
-        return facts && has_state(*facts, "_NET_WM_STATE_ABOVE") && facts->input_rectangles == 0;
+        return facts && facts->has_state("_NET_WM_STATE_ABOVE") && facts->input_rectangles == 0;
     })) << "above other windows and click-through";
 
     // A click on the duck reaches the window below it...

@@ -202,14 +202,22 @@ ShellSetup probe_setup(std::vector<WindowPlan> windows)
     return setup;
 }
 
+bool take_report(Reports& reports, platform::IpcCall& call)
+{
+    if (call.command != "report") {
+        return false;
+    }
+    const auto args = nlohmann::json::parse(call.args_json);
+    reports.record(args.at("name").get<std::string>(), args.at("value"));
+    call.reply->resolve("null");
+    return true;
+}
+
 platform::ShellHooks probe_hooks(const std::shared_ptr<Reports>& reports)
 {
     platform::ShellHooks hooks;
     hooks.invoke_handler = [reports](const AppHandle& app, platform::IpcCall call) {
-        if (call.command == "report") {
-            const auto args = nlohmann::json::parse(call.args_json);
-            reports->record(args.at("name").get<std::string>(), args.at("value"));
-            call.reply->resolve("null");
+        if (take_report(*reports, call)) {
             return true;
         }
         if (call.command == "echo") {

@@ -50,6 +50,8 @@ platform::linux_x11::ShellSetup probe_setup(std::vector<platform::linux_x11::Win
 // "test:tick" 1 and 2 from a worker, then answers "done". Other names are
 // not handled.
 platform::ShellHooks probe_hooks(const std::shared_ptr<Reports>& reports);
+// A probe page's "report" call recorded and answered; false for any other.
+bool take_report(Reports& reports, platform::IpcCall& call);
 
 // Runs the shell's loop on this thread while `driver` runs on another; the
 // loop ends when the driver returns. The loop's status.

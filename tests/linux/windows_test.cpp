@@ -38,11 +38,6 @@ WindowPlan duck_like(const std::string& title)
     return plan;
 }
 
-bool has_state(const WindowFacts& facts, const std::string& state)
-{
-    return std::find(facts.net_wm_state.begin(), facts.net_wm_state.end(), state) != facts.net_wm_state.end();
-}
-
 std::optional<WindowFacts> facts_of(XProbe& probe, const std::string& title)
 {
     const auto found = probe.windows_titled(title);
@@ -70,7 +65,7 @@ TEST(GtkWindowHost, ConfiguredDuckWindowStartsHiddenThenShowsWhereAskedAboveAndC
         EXPECT_TRUE(window->set_always_on_top(true));
         ASSERT_TRUE(eventually([&] {
             const auto facts = facts_of(probe, title);
-            return facts && facts->mapped && facts->x == 300 && facts->y == 200 && has_state(*facts, "_NET_WM_STATE_ABOVE");
+            return facts && facts->mapped && facts->x == 300 && facts->y == 200 && facts->has_state("_NET_WM_STATE_ABOVE");
         }));
         const auto facts = *facts_of(probe, title);
         EXPECT_EQ(facts.width, 128);
@@ -80,7 +75,7 @@ TEST(GtkWindowHost, ConfiguredDuckWindowStartsHiddenThenShowsWhereAskedAboveAndC
         EXPECT_FALSE(facts.accepts_input) << "the duck never takes the keyboard focus";
         EXPECT_TRUE(facts.all_desktops);
         for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-            EXPECT_TRUE(has_state(facts, state)) << state;
+            EXPECT_TRUE(facts.has_state(state)) << state;
         }
         EXPECT_TRUE(eventually([&] { return facts_of(probe, title)->input_rectangles == 0; }));
 
@@ -132,10 +127,10 @@ TEST(GtkWindowHost, RunTimeWindowShowsItsPageCentredFollowsThePolicyAndReportsIt
         EXPECT_EQ(facts.width, 460);
         EXPECT_EQ(facts.height, 720);
         EXPECT_NEAR(facts.x + facts.width / 2, 640, 40);
-        EXPECT_FALSE(has_state(facts, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(facts.has_state("_NET_WM_STATE_SKIP_TASKBAR"));
 
         EXPECT_TRUE(app->platform().windows->set_activation_policy(ActivationPolicy::Accessory));
-        EXPECT_TRUE(eventually([&] { return has_state(*facts_of(probe, title), "_NET_WM_STATE_SKIP_TASKBAR"); }));
+        EXPECT_TRUE(eventually([&] { return facts_of(probe, title)->has_state("_NET_WM_STATE_SKIP_TASKBAR"); }));
 
         EXPECT_FALSE(open()) << "one window per label";
         probe.request_close(facts.id);

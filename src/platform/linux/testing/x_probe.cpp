@@ -164,8 +164,7 @@ std::optional<WindowFacts> XProbe::facts(unsigned long window)
     facts.pid = pid.empty() ? 0 : static_cast<long>(pid[0]);
     const auto desktop = long_property(display_, window, "_NET_WM_DESKTOP");
     facts.all_desktops = (!desktop.empty() && (desktop[0] & 0xFFFFFFFFUL) == 0xFFFFFFFFUL) ||
-                         std::find(facts.net_wm_state.begin(), facts.net_wm_state.end(), "_NET_WM_STATE_STICKY") !=
-                             facts.net_wm_state.end();
+                         facts.has_state("_NET_WM_STATE_STICKY");
     if (XWMHints* hints = XGetWMHints(display_, window)) {
         if (hints->flags & InputHint) {
             facts.accepts_input = hints->input == True;

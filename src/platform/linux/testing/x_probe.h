@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ struct WindowFacts {
     bool undecorated = false;
     // Rectangles of the input shape (one full rectangle when unshaped).
     int input_rectangles = 0;
+
+    bool has_state(const std::string& state) const
+    {
+        return std::find(net_wm_state.begin(), net_wm_state.end(), state) != net_wm_state.end();
+    }
 };
 
 // A connection of the test's own to a display (the default one when empty).
