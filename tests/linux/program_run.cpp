@@ -47,6 +47,17 @@ std::string ProgramRun::config_text() const
     return text.str();
 }
 
+// The tray's fallback status icon bears the program's name too.
+std::optional<platform::linux_x11::testing::WindowFacts> duck_window_facts(platform::linux_x11::testing::XProbe& probe)
+{
+    for (const auto window : probe.windows_titled("Lumbo")) {
+        if (auto facts = probe.facts(window); facts && facts->width == 128 && facts->height == 128) {
+            return facts;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string config_json(const std::string& mood, bool first_run_done, const std::string& home_json)
 {
     return std::string("{\"version\":1,\"mood\":\"") + mood +

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "platform/linux/testing/x_probe.h"
+
 namespace lumbo::linux_test {
 
 // The real program, started on the test's desktop with a configuration
@@ -26,6 +28,9 @@ private:
     std::filesystem::path home_;
     pid_t pid_ = -1;
 };
+
+// The duck window as another client sees it, once it exists.
+std::optional<platform::linux_x11::testing::WindowFacts> duck_window_facts(platform::linux_x11::testing::XProbe& probe);
 
 // The settings file with these values and the defaults for the rest.
 std::string config_json(const std::string& mood, bool first_run_done, const std::string& home_json = "null");

@@ -15,17 +15,6 @@ namespace {
 using platform::linux_x11::testing::WindowFacts;
 using platform::linux_x11::testing::XProbe;
 
-// The tray's fallback status icon bears the program's name too.
-std::optional<WindowFacts> duck_facts(XProbe& probe)
-{
-    for (const auto window : probe.windows_titled("Lumbo")) {
-        if (auto facts = probe.facts(window); facts && facts->width == 128 && facts->height == 128) {
-            return facts;
-        }
-    }
-    return std::nullopt;
-}
-
 // The duck window the first time it is seen on screen, and whether it was
 // seen hidden before.
 struct FirstShow {
@@ -38,7 +27,7 @@ std::optional<FirstShow> wait_for_first_show(XProbe& probe)
     FirstShow first;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (const auto facts = duck_facts(probe)) {
+        if (const auto facts = duck_window_facts(probe)) {
             if (facts->mapped) {
                 first.facts = *facts;
                 return first;
@@ -67,12 +56,12 @@ TEST(Program, DuckWindowStartsHiddenThenShowsAtItsHomeAboveClickThroughAndUnfocu
     EXPECT_FALSE(first->facts.accepts_input);
     EXPECT_TRUE(first->facts.all_desktops);
     ASSERT_TRUE(eventually([&] {
-        const auto facts = duck_facts(probe);
+        const auto facts = duck_window_facts(probe);
         return facts && facts->has_state("_NET_WM_STATE_ABOVE") && facts->input_rectangles == 0;
     })) << "above other windows and click-through";
 
     // A click on the duck reaches the window below it...
-    const auto at = *duck_facts(probe);
+    const auto at = *duck_window_facts(probe);
     const int click_x = at.x + 62;
     const int click_y = at.y + 72;
     const auto below = probe.create_window(at.x - 50, at.y - 50, 228, 228);
@@ -84,13 +73,13 @@ TEST(Program, DuckWindowStartsHiddenThenShowsAtItsHomeAboveClickThroughAndUnfocu
     // ...but with Control held over the duck the duck takes it.
     probe.key("Control_L", true);
     probe.move_pointer(click_x + 1, click_y);
-    EXPECT_TRUE(eventually([&] { return duck_facts(probe)->input_rectangles > 0; }, 5s));
+    EXPECT_TRUE(eventually([&] { return duck_window_facts(probe)->input_rectangles > 0; }, 5s));
     probe.button(1, true);
     probe.button(1, false);
     probe.key("Control_L", false);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(probe.button_presses(below), 1);
-    EXPECT_TRUE(eventually([&] { return duck_facts(probe)->input_rectangles == 0; }, 5s));
+    EXPECT_TRUE(eventually([&] { return duck_window_facts(probe)->input_rectangles == 0; }, 5s));
     probe.destroy_window(below);
 }
 
@@ -101,8 +90,8 @@ TEST(Program, CtrlDragCarriesTheDuckAndTheDropPointIsSaved)
     ProgramRun program(config_json("sono", true, "[400.0, 600.0]"));
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(wait_for_first_show(probe));
-    ASSERT_TRUE(eventually([&] { return duck_facts(probe)->input_rectangles == 0; }));
-    const auto start = *duck_facts(probe);
+    ASSERT_TRUE(eventually([&] { return duck_window_facts(probe)->input_rectangles == 0; }));
+    const auto start = *duck_window_facts(probe);
     const int grab_x = start.x + 62;
     const int grab_y = start.y + 72;
     const int dx = 380;
@@ -110,7 +99,7 @@ TEST(Program, CtrlDragCarriesTheDuckAndTheDropPointIsSaved)
 
     probe.key("Control_L", true);
     probe.move_pointer(grab_x, grab_y);
-    ASSERT_TRUE(eventually([&] { return duck_facts(probe)->input_rectangles > 0; }, 5s));
+    ASSERT_TRUE(eventually([&] { return duck_window_facts(probe)->input_rectangles > 0; }, 5s));
     probe.button(1, true);
     std::this_thread::sleep_for(100ms);
     for (int step = 1; step <= 20; ++step) {
@@ -122,7 +111,7 @@ TEST(Program, CtrlDragCarriesTheDuckAndTheDropPointIsSaved)
     probe.key("Control_L", false);
 
     EXPECT_TRUE(eventually([&] {
-        const auto moved = duck_facts(probe);
+        const auto moved = duck_window_facts(probe);
         return std::abs(moved->x - (start.x + dx)) <= 6 && std::abs(moved->y - (start.y + dy)) <= 6;
     })) << "the duck follows the pointer with the same offset";
     ASSERT_TRUE(eventually([&] { return program.config_text().find("\"home\": [") != std::string::npos; }));
@@ -139,7 +128,7 @@ TEST(Program, TheChaseShortcutTypedAsKeysMakesTheDuckFollowThePointer)
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(wait_for_first_show(probe));
     const auto distance = [&] {
-        const auto facts = duck_facts(probe);
+        const auto facts = duck_window_facts(probe);
         return std::hypot(facts->x + 64 - 1150, facts->y + 120 - 200);
     };
     const double before = distance();

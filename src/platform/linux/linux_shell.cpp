@@ -41,16 +41,20 @@ void set_default_icon(const RgbaImage& icon)
 }
 
 // Read by the web engine when it starts, in this process and in the web
-// process, which inherits the environment; a value the user set stays. Pages
-// are drawn in shared memory (hardware acceleration is off), so the DMA-BUF
-// renderer's set-up only costs memory, and the optimising script compiler
-// costs more memory in the web process than the pages' small steady scripts
-// ever win back: about 4 MB each. The pages' heap is a few megabytes, which
-// one marking thread collects at once; helpers, one per core, would only be
-// woken over and over through each collection.
+// process, which inherits the environment; a value the user set stays. The
+// composited duck page is a 128 x 128 sprite: painted on the CPU in the
+// compositor's own thread and handed over in shared memory, it needs no GPU
+// buffers, no painting threads and no GPU rasteriser, and software GL then
+// only blends one small layer. The optimising script compiler costs more
+// memory in the web process than the pages' small steady scripts ever win
+// back (about 4 MB). The pages' heap is a few megabytes, which one marking
+// thread collects at once; helpers, one per core, would only be woken over
+// and over through each collection.
 void choose_web_engine_defaults()
 {
-    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    g_setenv("WEBKIT_SKIA_CPU_PAINTING_THREADS", "0", FALSE);
+    g_setenv("WEBKIT_DMABUF_RENDERER_FORCE_SHM", "1", FALSE);
     g_setenv("JSC_useDFGJIT", "0", FALSE);
     g_setenv("JSC_numberOfGCMarkers", "1", FALSE);
 }

@@ -41,6 +41,16 @@ gboolean super_as_meta(GtkWidget*, GdkEventKey* event, gpointer)
     return FALSE;
 }
 
+WebKitSettings* new_view_settings(WebKitHardwareAccelerationPolicy policy)
+{
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, policy);
+    webkit_settings_set_enable_page_cache(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    return settings;
+}
+
 } // namespace
 
 WebViews::WebViews(PageSource pages, PageBridge& bridge) : pages_(std::move(pages)), bridge_(bridge)
@@ -51,11 +61,13 @@ WebViews::WebViews(PageSource pages, PageBridge& bridge) : pages_(std::move(page
     webkit_web_context_set_spell_checking_enabled(context_, FALSE);
     serve_pages(context_, pages_);
 
-    settings_ = webkit_settings_new();
-    webkit_settings_set_hardware_acceleration_policy(settings_, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_enable_page_cache(settings_, FALSE);
-    webkit_settings_set_enable_developer_extras(settings_, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
+    // NOTE: WebKitGTK 2.50 draws a transparent view that is not composited
+    // wrongly: a pixel that turns transparent keeps its old colour, so the
+    // duck's changing sprite leaves trails. An opaque page has no such pixel
+    // and is cheaper without a compositor (about 20 MB for the settings
+    // window's page).
+    composited_settings_ = new_view_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    plain_settings_ = new_view_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 WebViews::~WebViews()
@@ -63,20 +75,22 @@ WebViews::~WebViews()
     for (auto* view : views_) {
         g_signal_handlers_disconnect_by_data(view, this);
     }
-    g_object_unref(settings_);
+    g_object_unref(composited_settings_);
+    g_object_unref(plain_settings_);
     g_object_unref(context_);
 }
 
 GtkWidget* WebViews::create(const std::string& label, const std::string& page, bool transparent)
 {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
+    WebKitSettings* settings = transparent ? composited_settings_ : plain_settings_;
     GtkWidget* widget = nullptr;
     if (views_.empty()) {
-        widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings_,
+        widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings,
                                          "user-content-manager", content, nullptr));
     } else {
         // A related view shares the first view's web process (and context).
-        widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", views_.front(), "settings", settings_,
+        widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", views_.front(), "settings", settings,
                                          "user-content-manager", content, nullptr));
     }
     g_object_unref(content);

@@ -14,9 +14,9 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace lumbo::platform::linux_x11 {
 
 // Makes the web views of every window: one ephemeral web context serving the
-// page table, one web process shared by all views, no hardware acceleration,
-// the bridge in every page and navigation kept inside the private scheme.
-// UI thread only.
+// page table, one web process shared by all views, the bridge in every page
+// and navigation kept inside the private scheme. A transparent view is
+// composited; an opaque one is drawn without compositing. UI thread only.
 class WebViews {
 public:
     WebViews(PageSource pages, PageBridge& bridge);
@@ -34,7 +34,8 @@ private:
     const PageSource pages_;
     PageBridge& bridge_;
     WebKitWebContext* context_ = nullptr;
-    WebKitSettings* settings_ = nullptr;
+    WebKitSettings* composited_settings_ = nullptr;
+    WebKitSettings* plain_settings_ = nullptr;
     // Live views; a new one is related to the first, to share its process.
     std::vector<WebKitWebView*> views_;
 };
