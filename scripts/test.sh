@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${LUMBO_SKIP_INSTALL:-}" != "1" ]; then scripts/install-deps.sh; fi
+if [ "${LUMBO_SKIP_INSTALL:-}" != "1" ]; then scripts/install-deps.sh tests; fi
 
 jobs=$(nproc)
 for preset in dev asan tsan; do
