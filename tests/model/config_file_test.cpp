@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -180,13 +181,15 @@ TEST_F(ConfigFile, SaveWritesThePrettyTextAndLoadReadsItBack)
 
 TEST_F(ConfigFile, MembersNotOursAreDroppedByTheNextSave)
 {
-    put_file(R"({"x":1,"version":7,"shortcuts":{"x":2,"toggleChase":"A","cycleMood":"B"}})");
+    put_file(R"({"x":1e400,"version":7,"shortcuts":{"x":2,"toggleChase":"A","cycleMood":"B"},"home":[-1e400,5]})");
     const Config loaded = load_config(app_);
     save_config(app_, loaded);
     Config expected = default_config();
     expected.version = 7;
     expected.shortcuts = {"A", "B"};
+    expected.home = Point{-std::numeric_limits<float>::infinity(), 5.0F};
     EXPECT_EQ(read_text(file()), config_to_pretty_json(expected));
+    EXPECT_NE(read_text(file()).find("\"home\": [\n    null,\n    5.0\n  ]"), std::string::npos);
 }
 
 TEST_F(ConfigFile, FilesGetTheModeBitsLessTheMask)
