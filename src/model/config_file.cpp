@@ -8,7 +8,6 @@
 
 #include "model/config.h"
 #include "model/look.h"
-#include "model/utf8.h"
 
 namespace lumbo {
 
@@ -25,24 +24,14 @@ SaveError os_error(std::string what, int error_number)
             + std::to_string(error_number) + ")"};
 }
 
-bool is_valid_utf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8_sequence_length(text, i);
-        if (length == 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
+// Why the whole file could not be had.
+enum class ReadFailure { CannotOpen, CannotRead };
 
-// The whole file, or none when it cannot be opened or read.
-std::optional<std::string> read_file(const std::filesystem::path& path)
+Expected<std::string, ReadFailure> read_file(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        return unexpected(ReadFailure::CannotOpen);
     }
     std::string content;
     char buffer[8192];
@@ -53,7 +42,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path)
         }
         if (got < 0) {
             ::close(fd);
-            return std::nullopt;
+            return unexpected(ReadFailure::CannotRead);
         }
         if (got == 0) {
             break;
@@ -111,6 +100,16 @@ std::optional<SaveError> save_to(const std::filesystem::path& path, const Config
     return std::nullopt;
 }
 
+// Moves the file to its set-aside name, replacing an older copy; a failed
+// move leaves it where it is.
+void set_aside(const std::filesystem::path& path)
+{
+    auto set_aside_path = path;
+    set_aside_path.replace_extension("json.bak");
+    std::error_code ignored;
+    std::filesystem::rename(path, set_aside_path, ignored);
+}
+
 } // namespace
 
 Config load_config(const AppHandle& app)
@@ -119,18 +118,19 @@ Config load_config(const AppHandle& app)
     if (!path) {
         return default_config();
     }
+    // A file that opens but does not read, or whose bytes are not UTF-8
+    // (the reader refuses those), is set aside like any damaged text: the
+    // defaults' first-run save would otherwise replace it with no copy kept.
     const auto text = read_file(*path);
-    // Bytes we cannot read as text stay where they are for the user to see;
-    // the next save replaces them.
-    if (!text || !is_valid_utf8(*text)) {
+    if (!text) {
+        if (text.error() == ReadFailure::CannotRead) {
+            set_aside(*path);
+        }
         return default_config();
     }
     auto config = config_from_json_text(*text);
     if (!config) {
-        auto set_aside = *path;
-        set_aside.replace_extension("json.bak");
-        std::error_code ignored;
-        std::filesystem::rename(*path, set_aside, ignored);
+        set_aside(*path);
         return default_config();
     }
     config->color = normalize_color(config->color);
