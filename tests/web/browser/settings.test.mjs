@@ -129,6 +129,16 @@ describe('start-up', () => {
   });
 });
 
+describe('style sheet', () => {
+  test('the last note of a section keeps its 8 px margin below', async () => {
+    const { page } = await open();
+    const lastNotes = await page.$$eval('#app > section', (sections) => sections
+      .filter((section) => section.lastElementChild.classList.contains('note'))
+      .map((section) => [section.firstElementChild.textContent, getComputedStyle(section.lastElementChild).marginBottom]));
+    assert.deepEqual(lastNotes, [['Humor', '8px'], ['Arrastar o mouse', '8px']]);
+  });
+});
+
 describe('tiles and options', () => {
   test('each kind of tile sends its command, and the page redraws only when the view is announced', async () => {
     const { page } = await open(settingsView({ config: { accessories: ['coroa'] } }));
