@@ -107,6 +107,13 @@ describe('start-up', () => {
     assert.deepEqual(await page.evaluate(() => fakeBridge.names()), ['get_settings_view']);
   });
 
+  test('without the bridge the page says so in Portuguese, with no English error name', async () => {
+    const { page } = await harness.open('/settings.html', { bridge: null });
+    await page.waitForFunction(() => document.getElementById('app').textContent !== '');
+    assert.equal(await page.textContent('#app'), 'Erro ao carregar: ponte IPC do Lumbo ausente');
+    await page.close();
+  });
+
   test('a failed subscription replaces the drawn view with the failure text and stops the poll', async () => {
     const { page } = await open(settingsView(), {
       bridge: { failures: { 'bridge:listen': 'escuta recusada' } }, clock: true,
