@@ -7,6 +7,7 @@
 #include "model/config.h"
 #include "model/duck_view.h"
 #include "model/guarded.h"
+#include "model/serial_jobs.h"
 #include "model/settings_view.h"
 #include "shortcuts/parsed_shortcut.h"
 #include "sim/sim_channel.h"
@@ -21,8 +22,8 @@ struct RegisteredShortcuts {
 };
 
 // The state every thread shares, created once by the set-up hook and alive
-// until the process ends. Each field has its own lock, except the sender and
-// the paused flag. The one sanctioned nesting: registered_shortcuts, then
+// until the process ends. Each field has its own lock, except the sender,
+// the paused flag and the queue of shortcut changes. The one sanctioned nesting: registered_shortcuts, then
 // shortcut_status, when a new pair is stored.
 class AppState {
 public:
@@ -42,6 +43,9 @@ public:
     Guarded<std::optional<TrayHandles>> tray_handles;
     Guarded<DuckPosition> duck_position;
     std::atomic<bool> shortcuts_paused{false};
+    // Pausing, resuming and storing a pair take effect here one at a time,
+    // so that what is registered always matches the flag and the stored pair.
+    SerialJobs shortcut_changes;
 };
 
 // Process-wide, outside AppState: set by duck_ready or the ready timer

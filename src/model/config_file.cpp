@@ -24,55 +24,14 @@ SaveError os_error(std::string what, int error_number)
             + std::to_string(error_number) + ")"};
 }
 
-// Valid UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-bool is_valid_utf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            const unsigned char min = k == 1 ? low : 0x80;
-            const unsigned char max = k == 1 ? high : 0xBF;
-            if (next < min || next > max) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
+// Why the whole file could not be had.
+enum class ReadFailure { CannotOpen, CannotRead };
 
-// The whole file, or none when it cannot be opened or read.
-std::optional<std::string> read_file(const std::filesystem::path& path)
+Expected<std::string, ReadFailure> read_file(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        return unexpected(ReadFailure::CannotOpen);
     }
     std::string content;
     char buffer[8192];
@@ -83,7 +42,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path)
         }
         if (got < 0) {
             ::close(fd);
-            return std::nullopt;
+            return unexpected(ReadFailure::CannotRead);
         }
         if (got == 0) {
             break;
@@ -141,6 +100,16 @@ std::optional<SaveError> save_to(const std::filesystem::path& path, const Config
     return std::nullopt;
 }
 
+// Moves the file to its set-aside name, replacing an older copy; a failed
+// move leaves it where it is.
+void set_aside(const std::filesystem::path& path)
+{
+    auto set_aside_path = path;
+    set_aside_path.replace_extension("json.bak");
+    std::error_code ignored;
+    std::filesystem::rename(path, set_aside_path, ignored);
+}
+
 } // namespace
 
 Config load_config(const AppHandle& app)
@@ -149,18 +118,19 @@ Config load_config(const AppHandle& app)
     if (!path) {
         return default_config();
     }
+    // A file that opens but does not read, or whose bytes are not UTF-8
+    // (the reader refuses those), is set aside like any damaged text: the
+    // defaults' first-run save would otherwise replace it with no copy kept.
     const auto text = read_file(*path);
-    // Bytes we cannot read as text stay where they are for the user to see;
-    // the next save replaces them.
-    if (!text || !is_valid_utf8(*text)) {
+    if (!text) {
+        if (text.error() == ReadFailure::CannotRead) {
+            set_aside(*path);
+        }
         return default_config();
     }
     auto config = config_from_json_text(*text);
     if (!config) {
-        auto set_aside = *path;
-        set_aside.replace_extension("json.bak");
-        std::error_code ignored;
-        std::filesystem::rename(*path, set_aside, ignored);
+        set_aside(*path);
         return default_config();
     }
     config->color = normalize_color(config->color);

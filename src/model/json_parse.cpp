@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "model/json_syntax.h"
+
 namespace lumbo::json {
 
 namespace {
@@ -18,7 +20,7 @@ std::uintptr_t object_id(const nlohmann::json& object)
 // float of the text. Rounding the text to double and then to float goes wrong
 // only when the double lands exactly on the midpoint of two floats; one step
 // of the double towards the right float fixes that.
-double exact_for_float32(double parsed, const std::string& token)
+double exact_for_float32(double parsed, std::string_view token)
 {
     float nearest = 0.0F;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), nearest);
@@ -30,82 +32,47 @@ double exact_for_float32(double parsed, const std::string& token)
 
 } // namespace
 
-// nlohmann's SAX interface, building the tree as its own DOM parser does but
-// recording repeated keys instead of overwriting.
-class DocumentBuilder {
+// Builds nlohmann's tree from the events of a text, recording repeated keys
+// instead of overwriting.
+class DocumentBuilder final : public JsonEvents {
 public:
     using json = nlohmann::json;
 
     DocumentBuilder(ParsedJson& document, DecimalNumbers decimals) : document_(document), decimals_(decimals) {}
 
-    bool null() { return put(json(nullptr)); }
-    bool boolean(bool value) { return put(json(value)); }
-    bool number_integer(json::number_integer_t value) { return put(json(value)); }
-    bool number_unsigned(json::number_unsigned_t value) { return put(json(value)); }
-    bool number_float(json::number_float_t value, const json::string_t& token)
+    void null_value() override { place(json(nullptr)); }
+    void boolean(bool value) override { place(json(value)); }
+    void unsigned_integer(std::uint64_t value) override { place(json(value)); }
+    void signed_integer(std::int64_t value) override { place(json(value)); }
+    void decimal(double value, std::string_view token) override
     {
         if (decimals_ == DecimalNumbers::Float32Exact) {
             value = exact_for_float32(value, token);
         }
-        return put(json(value));
+        place(json(value));
     }
-    bool string(json::string_t& value) { return put(json(std::move(value))); }
-    bool binary(json::binary_t& value) { return put(json::binary(std::move(value))); }
+    void string(std::string value) override { place(json(std::move(value))); }
 
-    bool start_object(std::size_t)
-    {
-        open_.push_back(place(json(json::value_t::object)));
-        return true;
-    }
-    bool key(json::string_t& key)
+    void start_object() override { open_.push_back(place(json(json::value_t::object))); }
+    void key(std::string key) override
     {
         auto& members = open_.back()->get_ref<json::object_t&>();
         auto [at, inserted] = members.emplace(key, json());
         if (inserted) {
             pending_ = &at->second;
-            return true;
+            return;
         }
         if (document_.repeats_.empty()) {
             document_.first_repeat_ = key;
         }
         document_.repeats_.emplace(object_id(*open_.back()), std::move(key));
         pending_ = &document_.discarded_.emplace_back();
-        return true;
     }
-    bool end_object()
-    {
-        open_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t)
-    {
-        open_.push_back(place(json(json::value_t::array)));
-        return true;
-    }
-    bool end_array()
-    {
-        open_.pop_back();
-        return true;
-    }
-
-    bool parse_error(std::size_t position, const std::string& last_token, const nlohmann::detail::exception&)
-    {
-        error_ = "JSON inválido perto do byte " + std::to_string(position);
-        if (!last_token.empty()) {
-            error_ += " (lido: `" + last_token + "`)";
-        }
-        return false;
-    }
-
-    const std::string& error() const { return error_; }
+    void end_object() override { open_.pop_back(); }
+    void start_array() override { open_.push_back(place(json(json::value_t::array))); }
+    void end_array() override { open_.pop_back(); }
 
 private:
-    bool put(json value)
-    {
-        place(std::move(value));
-        return true;
-    }
-
     // Where a value goes: the root, the end of the open array, or the member
     // whose key came last. Nodes of open containers do not move meanwhile.
     json* place(json value)
@@ -126,7 +93,6 @@ private:
     DecimalNumbers decimals_;
     std::vector<json*> open_;
     json* pending_ = nullptr;
-    std::string error_;
 };
 
 float to_float32(double value)
@@ -152,21 +118,10 @@ const std::string& ParsedJson::first_repeated_key() const { return first_repeat_
 
 Expected<ParsedJson, std::string> parse_json_document(std::string_view text, DecimalNumbers decimals)
 {
-    // nlohmann skips a byte-order mark on its own; a JSON text has none.
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        return unexpected(std::string("JSON inválido: marca de ordem de bytes (BOM) no início"));
-    }
-    // nlohmann takes a NUL byte for the end of the input; in a JSON text it
-    // can only be an error (inside a string it must be escaped).
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        return unexpected("JSON inválido perto do byte " + std::to_string(nul + 1) + " (byte nulo)");
-    }
     ParsedJson document;
     DocumentBuilder builder(document, decimals);
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                              /*strict=*/true, /*ignore_comments=*/false);
-    if (!ok) {
-        return unexpected(builder.error());
+    if (auto refusal = read_json_text(text, builder)) {
+        return unexpected(std::move(*refusal));
     }
     return document;
 }

@@ -53,11 +53,9 @@ private:
 // The nearest float of a double; infinite beyond the float range.
 float to_float32(double value);
 
-// RFC 8259 syntax: whitespace is space, tab, LF and CR only, nothing but
-// whitespace may follow the value, and a byte-order mark or a NUL byte is
-// refused.
-// Numbers beyond the double range are refused. Repeated keys are allowed
-// and recorded. The refusal text is for the user.
+// A JSON text by read_json_text's rules (json_syntax.h): a number beyond the
+// double range reads as an infinite double, a lone surrogate as U+FFFD.
+// Repeated keys are allowed and recorded. The refusal text is for the user.
 Expected<ParsedJson, std::string> parse_json_document(std::string_view text,
                                                       DecimalNumbers decimals = DecimalNumbers::Double);
 

@@ -7,6 +7,7 @@
 #include "actions/app_state_of.h"
 #include "actions/notifications.h"
 #include "platform/global_shortcuts.h"
+#include "platform/ui_thread.h"
 #include "shortcuts/accelerator.h"
 #include "tray/tray_refresh.h"
 
@@ -91,23 +92,13 @@ Expected<void, ShortcutError> swap_registrations(platform::GlobalShortcuts& faci
     return {};
 }
 
-} // namespace
-
-void register_shortcuts_from_config(const AppHandle& app)
+bool on_ui_thread(const AppHandle& app)
 {
-    AppState& state = app_state_of(app);
-    auto& facility = facility_of(app);
-    const ShortcutsConfig texts = state.app_config.with_locked([](const Config& config) { return config.shortcuts; });
-
-    (void)facility.unregister_all();
-    const SlotOutcome toggle_chase = register_text(facility, toggle_chase_field, texts.toggle_chase);
-    const SlotOutcome cycle_mood = register_text(facility, cycle_mood_field, texts.cycle_mood);
-
-    state.registered_shortcuts.store(RegisteredShortcuts{toggle_chase.registered, cycle_mood.registered});
-    state.shortcut_status.store(ShortcutStatus{toggle_chase.status, cycle_mood.status});
+    const auto& ui_thread = app->platform().ui_thread;
+    return ui_thread != nullptr && ui_thread->is_ui_thread();
 }
 
-Expected<void, ShortcutError> apply_shortcuts(const AppHandle& app, const ShortcutsConfig& pair)
+Expected<void, ShortcutError> store_pair(const AppHandle& app, const ShortcutsConfig& pair)
 {
     AppState& state = app_state_of(app);
     const auto toggle_chase = validate_accelerator(toggle_chase_field, pair.toggle_chase);
@@ -146,7 +137,7 @@ Expected<void, ShortcutError> apply_shortcuts(const AppHandle& app, const Shortc
     return {};
 }
 
-void set_shortcuts_paused(const AppHandle& app, bool paused)
+void change_paused(const AppHandle& app, bool paused)
 {
     AppState& state = app_state_of(app);
     if (state.shortcuts_paused.exchange(paused) == paused) {
@@ -160,6 +151,43 @@ void set_shortcuts_paused(const AppHandle& app, bool paused)
     }
     emit_settings_changed(app);
     refresh_tray(app);
+}
+
+} // namespace
+
+void register_shortcuts_from_config(const AppHandle& app)
+{
+    AppState& state = app_state_of(app);
+    auto& facility = facility_of(app);
+    const ShortcutsConfig texts = state.app_config.with_locked([](const Config& config) { return config.shortcuts; });
+
+    (void)facility.unregister_all();
+    const SlotOutcome toggle_chase = register_text(facility, toggle_chase_field, texts.toggle_chase);
+    const SlotOutcome cycle_mood = register_text(facility, cycle_mood_field, texts.cycle_mood);
+
+    state.registered_shortcuts.store(RegisteredShortcuts{toggle_chase.registered, cycle_mood.registered});
+    state.shortcut_status.store(ShortcutStatus{toggle_chase.status, cycle_mood.status});
+}
+
+Expected<void, ShortcutError> apply_shortcuts(const AppHandle& app, const ShortcutsConfig& pair)
+{
+    LUMBO_CHECK(!on_ui_thread(app), "a pair is stored off the UI thread, which waits for no change under way");
+    Expected<void, ShortcutError> result;
+    app_state_of(app).shortcut_changes.run([&] { result = store_pair(app, pair); });
+    return result;
+}
+
+void set_shortcuts_paused(const AppHandle& app, bool paused)
+{
+    auto& changes = app_state_of(app).shortcut_changes;
+    auto change = [app, paused] { change_paused(app, paused); };
+    // The settings window's close resumes on the UI thread, which must not
+    // wait for a change under way on a worker: it only hands its change in.
+    if (on_ui_thread(app)) {
+        changes.post(std::move(change));
+    } else {
+        changes.run(std::move(change));
+    }
 }
 
 } // namespace lumbo

@@ -1,11 +1,17 @@
+#include <chrono>
+#include <future>
+#include <memory>
+#include <set>
 #include <thread>
 
 #include "actions/actions_fixture.h"
 #include "actions/settings_window.h"
+#include "shortcuts/registration.h"
 
 namespace lumbo {
 namespace {
 
+using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 
 class SettingsWindowTest : public test::ActionsTest {
@@ -73,6 +79,33 @@ TEST_F(SettingsWindowTest, ClosingResumesTheShortcutsThenDropsTheDockIcon)
     EXPECT_EQ(shell.shortcuts->registered().size(), 2U);
     EXPECT_EQ(shell.page_events->names(), Strings{"settings:changed"});
     EXPECT_EQ(ops().back(), "policy Accessory");
+}
+
+TEST_F(SettingsWindowTest, ClosingWhileAPauseIsUnderWayLeavesTheShortcutsInForce)
+{
+    register_shortcuts_from_config(shell.app);
+    open_settings(shell.app);
+    // The recorder's pause on a worker, stopped just before it unregisters.
+    shell.shortcuts->hold_next("unregister all");
+    std::thread worker([&] { set_shortcuts_paused(shell.app, true); });
+    EXPECT_TRUE(shell.shortcuts->wait_until_held(10s));
+
+    // The user closes the window meanwhile; the UI thread waits for no worker.
+    auto closed = std::make_shared<std::promise<void>>();
+    auto close_done = closed->get_future();
+    shell.ui_thread->post([this, closed] {
+        shell.windows->close("settings");
+        closed->set_value();
+    });
+    EXPECT_EQ(close_done.wait_for(10s), std::future_status::ready) << "the close waited for the worker";
+    shell.shortcuts->release_held();
+    worker.join();
+
+    // Paused, then resumed: what is registered matches the flag.
+    EXPECT_FALSE(shell.state().shortcuts_paused.load());
+    const auto slots = shell.state().registered_shortcuts.copy();
+    ASSERT_TRUE(slots.toggle_chase && slots.cycle_mood);
+    EXPECT_EQ(shell.shortcuts->registered(), (std::set{slots.toggle_chase->id, slots.cycle_mood->id}));
 }
 
 TEST_F(SettingsWindowTest, EveryCycleEndsWithoutTheDockIcon)

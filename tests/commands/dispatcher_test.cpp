@@ -9,7 +9,9 @@ class DispatcherTest : public test::CommandsTest {};
 TEST_F(DispatcherTest, OnlyTheExactNamesAreHandled)
 {
     const std::vector<std::string> near_misses = {"set_mood ", " set_mood", "Set_mood", "set_moo", "set_moods",
-                                                  "set_mood\n", "", "bridge:listen", "SET_MOOD"};
+                                                  "set_mood\n", "", "bridge:listen", "SET_MOOD",
+                                                  std::string("duck_ready\0junk", 15),
+                                                  std::string("get_duck_view\0", 14)};
     for (const auto& name : near_misses) {
         SCOPED_TRACE(name);
         auto fake_call = fake::make_call(shell.page_events, name);

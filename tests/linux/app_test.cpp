@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "commands/dispatcher.h"
 #include "platform/linux/testing/menu_driver.h"
 #include "platform/linux/testing/x_probe.h"
 #include "platform/linux/wait_for_ui.h"
@@ -164,6 +165,10 @@ TEST(ProgramInProcess, APageInEitherWindowCallsEveryCommandAndHearsTheEvents)
             EXPECT_TRUE(results["plugin:global-shortcut|register"].contains("error"))
                 << "no page reaches the global shortcut facility";
             EXPECT_TRUE(results["set_drag_enabled "]["error"].is_string()) << "an unknown name gets the bridge's text";
+            // A NUL does not end a name: what follows it counts too.
+            for (const auto& name : {std::string("duck_ready\0junk", 15), std::string("get_duck_view\0", 14)}) {
+                EXPECT_EQ(results[name], json({{"error", json::parse(unknown_command_error(name))}})) << name;
+            }
             for (const char* event : {"duck:look", "settings:changed"}) {
                 EXPECT_NE(std::find((*outcome)["heard"].begin(), (*outcome)["heard"].end(), event),
                           (*outcome)["heard"].end())

@@ -39,6 +39,7 @@ TEST(PageBridge, InvokeAnswersOnceRejectsWithValuesAndDeliversEventsBeforeTheRep
             json::array({"refuse",
                          {{"field", "toggleChase"}, {"kind", "inUse"}, {"message", "Essa combinação não está disponível."}}}),
             json::array({"unknown", "comando desconhecido: nope"}),
+            json::array({"unknown", std::string("comando desconhecido: echo\0junk", 31)}),
             json::array({"shortcut facility", "string"}),
             json::array({"listen", "number"}),
             json::array({"event", "test:tick", 1, "number"}),

@@ -72,11 +72,14 @@ const cases = {
     } catch (error) {
       log.push(['refuse', error]);
     }
-    try {
-      await bridge.invoke('nope', {});
-      log.push(['unknown', 'resolved']);
-    } catch (error) {
-      log.push(['unknown', error]);
+    // A name is all of its bytes, a NUL and what follows included.
+    for (const name of ['nope', 'echo\u0000junk']) {
+      try {
+        await bridge.invoke(name, {});
+        log.push(['unknown', 'resolved']);
+      } catch (error) {
+        log.push(['unknown', error]);
+      }
     }
     try {
       await bridge.invoke('plugin:global-shortcut|register', { shortcut: 'Super+D' });
@@ -116,6 +119,7 @@ const cases = {
       ['validate_shortcut', { field: 'toggleChase', accelerator: 'CommandOrControl+Shift+K' }],
       ['pause_shortcuts', { paused: false }], ['accessibility_status', {}], ['request_accessibility', {}],
       ['plugin:global-shortcut|register', { shortcut: 'Super+K' }], ['set_drag_enabled ', { enabled: true }],
+      ['duck_ready\u0000junk', {}], ['get_duck_view\u0000', {}],
     ];
     const results = {};
     for (const [name, args] of calls) {

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(ConfigFile, MissingFileGivesDefaultsAndTouchesNothing)
 
 TEST_F(ConfigFile, FileTextsAndWhatLoadingDoesWithThem)
 {
-    enum class Outcome { Loaded, SetAside, LeftAlone };
+    enum class Outcome { Loaded, SetAside };
     struct Case {
         std::string_view text;
         Outcome outcome;
@@ -122,11 +123,14 @@ TEST_F(ConfigFile, FileTextsAndWhatLoadingDoesWithThem)
         {"{} x", Outcome::SetAside},
         {"\xEF\xBB\xBF{}", Outcome::SetAside},
         {"{}\0"sv, Outcome::SetAside},
-        {"\xFF{}", Outcome::LeftAlone},
-        {"{\"color\":\"\xC0\xAF\"}", Outcome::LeftAlone},     // overlong form
-        {"{\"color\":\"\xED\xA0\x80\"}", Outcome::LeftAlone}, // surrogate
-        {"{\"color\":\"\xF4\x90\x80\x80\"}", Outcome::LeftAlone},
-        {"{\"color\":\"\xE2\x82\"}", Outcome::LeftAlone}, // cut short
+        // Bytes that are not UTF-8 are set aside as well: the first-run save
+        // would otherwise replace them with no copy kept.
+        {"\xFF{}", Outcome::SetAside},
+        {"{\"color\":\"\xC0\xAF\"}", Outcome::SetAside},     // overlong form
+        {"{\"color\":\"\xED\xA0\x80\"}", Outcome::SetAside}, // surrogate
+        {"{\"color\":\"\xF4\x90\x80\x80\"}", Outcome::SetAside},
+        {"{\"color\":\"\xE2\x82\"}", Outcome::SetAside}, // cut short
+        {"{\"x\":\"caf\xE9\",\"freeRoam\":true}", Outcome::SetAside}, // Latin-1, in a member not ours
         {"{\"color\":\"\xF0\x9F\xA6\x86\"}", Outcome::Loaded},
     };
     for (const auto& c : cases) {
@@ -152,17 +156,35 @@ TEST_F(ConfigFile, ALaterDamagedFileReplacesTheSetAsideCopy)
 {
     put_file("first");
     load_config(app_);
-    put_file("second");
-    EXPECT_EQ(load_config(app_), default_config());
-    EXPECT_EQ(read_text(set_aside()), "second");
+    for (const std::string_view later : {"second"sv, "\xFFthird"sv}) {
+        SCOPED_TRACE(later);
+        put_file(later);
+        EXPECT_EQ(load_config(app_), default_config());
+        EXPECT_EQ(read_text(set_aside()), later);
+        EXPECT_FALSE(fs::exists(file()));
+    }
 }
 
-TEST_F(ConfigFile, AFileThatCannotBeReadIsLeftWhereItIs)
+TEST_F(ConfigFile, AFileThatCannotBeReadIsSetAside)
 {
+    // A directory opens but does not read.
     fs::create_directories(file() / "inside");
     EXPECT_EQ(load_config(app_), default_config());
-    EXPECT_TRUE(fs::is_directory(file() / "inside"));
-    EXPECT_FALSE(fs::exists(set_aside()));
+    EXPECT_TRUE(fs::is_directory(set_aside() / "inside"));
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(ConfigFile, AFailedMoveAsideIsIgnored)
+{
+    // Nothing can be renamed over a directory that is not empty.
+    fs::create_directories(set_aside() / "inside");
+    for (const std::string_view text : {"{} x"sv, "\xFF{}"sv}) {
+        SCOPED_TRACE(text);
+        put_file(text);
+        EXPECT_EQ(load_config(app_), default_config());
+        EXPECT_EQ(read_text(file()), text);
+        EXPECT_TRUE(fs::is_directory(set_aside() / "inside"));
+    }
 }
 
 TEST_F(ConfigFile, SaveWritesThePrettyTextAndLoadReadsItBack)
@@ -180,13 +202,15 @@ TEST_F(ConfigFile, SaveWritesThePrettyTextAndLoadReadsItBack)
 
 TEST_F(ConfigFile, MembersNotOursAreDroppedByTheNextSave)
 {
-    put_file(R"({"x":1,"version":7,"shortcuts":{"x":2,"toggleChase":"A","cycleMood":"B"}})");
+    put_file(R"({"x":1e400,"version":7,"shortcuts":{"x":2,"toggleChase":"A","cycleMood":"B"},"home":[-1e400,5]})");
     const Config loaded = load_config(app_);
     save_config(app_, loaded);
     Config expected = default_config();
     expected.version = 7;
     expected.shortcuts = {"A", "B"};
+    expected.home = Point{-std::numeric_limits<float>::infinity(), 5.0F};
     EXPECT_EQ(read_text(file()), config_to_pretty_json(expected));
+    EXPECT_NE(read_text(file()).find("\"home\": [\n    null,\n    5.0\n  ]"), std::string::npos);
 }
 
 TEST_F(ConfigFile, FilesGetTheModeBitsLessTheMask)

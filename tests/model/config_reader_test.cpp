@@ -25,6 +25,12 @@ const Change defaults = [](Config&) {};
 
 TEST(ConfigReader, TextsAndTheirRecords)
 {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // 310 digits: beyond the double range.
+    const std::string huge(310, '9');
+    const std::string huge_skipped = R"({"x":)" + huge + R"(,"y":[-)" + huge + R"(],"freeRoam":true})";
+    const std::string huge_home = R"({"home":[)" + huge + ",-" + huge + "]}";
+    const std::string huge_version = R"({"version":)" + huge + "}";
     const Case cases[] = {
         // The two forms and their defaults.
         {"{}", defaults},
@@ -49,6 +55,13 @@ TEST(ConfigReader, TextsAndTheirRecords)
         {R"({"x":1,"x":2})", defaults},
         {R"({"x":{"k":1,"k":2}})", defaults},
         {R"({"x":[1,})", refused},
+        // Skipped values only have to be well-formed: numbers beyond the
+        // double range, lone surrogates.
+        {R"({"x":1e400,"mood":"sono"})", [](Config& c) { c.mood = Mood::Sono; }},
+        {R"({"x":[-1e400,1e-400,1E+99999999999999999999],"y":{"z":-0.5e-99999}})", defaults},
+        {huge_skipped, [](Config& c) { c.free_roam = true; }},
+        {R"({"x":"\ud800","y":{"\udc00":["a\uDBFF\u0041"]},"free\ud800Roam":1,"freeRoam":true})",
+         [](Config& c) { c.free_roam = true; }},
         {R"({"freeRoam":true,"freeRoam":false})", refused},
         {R"({"home":null,"home":null})", refused},
         // version
@@ -62,6 +75,8 @@ TEST(ConfigReader, TextsAndTheirRecords)
         {R"({"version":1.0})", refused},
         {R"({"version":1e2})", refused},
         {R"({"version":"1"})", refused},
+        {R"({"version":1e400})", refused},
+        {huge_version, refused},
         {R"({"version":null})", refused},
         // mood
         {R"({"mood":"triste"})", [](Config& c) { c.mood = Mood::Triste; }},
@@ -92,6 +107,9 @@ TEST(ConfigReader, TextsAndTheirRecords)
         {R"({"freeRoam":null})", refused},
         {R"({"color":"AMARELO"})", [](Config& c) { c.color = "AMARELO"; }},
         {R"({"color":"\u00e7\/"})", [](Config& c) { c.color = "ç/"; }},
+        {R"({"color":"\ud83e\udd86"})", [](Config& c) { c.color = "🦆"; }},
+        // A lone surrogate has no UTF-8 form: it reads as U+FFFD.
+        {R"({"color":"a\ud800b\udc00\ud800\ud83e\udd86"})", [](Config& c) { c.color = "a�b��🦆"; }},
         {R"({"color":null})", refused},
         {R"({"color":1})", refused},
         {R"({"accessories":["coroa","cartola","x"]})", [](Config& c) { c.accessories = {"coroa", "cartola", "x"}; }},
@@ -102,16 +120,16 @@ TEST(ConfigReader, TextsAndTheirRecords)
         {R"({"home":null})", defaults},
         {R"({"home":[10,20.5]})", [](Config& c) { c.home = Point{10.0F, 20.5F}; }},
         {R"({"home":[-3,1E-1]})", [](Config& c) { c.home = Point{-3.0F, 0.1F}; }},
-        {R"({"home":[1e39,-1e300]})",
-         [](Config& c) {
-             c.home = Point{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-         }},
+        {R"({"home":[1e39,-1e300]})", [](Config& c) { c.home = Point{infinity, -infinity}; }},
+        {R"({"home":[-1e400,5]})", [](Config& c) { c.home = Point{-infinity, 5.0F}; }},
+        {R"({"home":[1e400,0]})", [](Config& c) { c.home = Point{infinity, 0.0F}; }},
+        {huge_home, [](Config& c) { c.home = Point{infinity, -infinity}; }},
+        {R"({"home":[1e-400,-1e-400]})", [](Config& c) { c.home = Point{0.0F, 0.0F}; }},
         {R"({"home":[16777217,0.1e-50]})", [](Config& c) { c.home = Point{16777216.0F, 0.0F}; }},
         {R"({"home":[1,2,3]})", refused},
         {R"({"home":[1]})", refused},
         {R"({"home":["1",2]})", refused},
         {R"({"home":{"x":1,"y":2}})", refused},
-        {R"({"home":[1e400,0]})", refused},
         // Syntax: JSON whitespace only, nothing after the value, no BOM.
         {"{} x", refused},
         {"{}{}", refused},

@@ -22,10 +22,11 @@ export function thumbnailKey(mood, look) {
 }
 
 // What a failure says when it carries no "message": bridge refusals are plain
-// texts, a missing bridge is an Error; anything else is shown as its JSON.
+// texts, a missing bridge is an Error, shown by its message alone (its text
+// form starts with the English "Error:"); anything else is shown as its JSON.
 export function failureText(failure) {
   if (typeof failure === 'string') return failure;
-  if (failure instanceof Error) return String(failure);
+  if (failure instanceof Error) return failure.message;
   if (failure !== null && typeof failure === 'object') {
     try {
       return JSON.stringify(failure);

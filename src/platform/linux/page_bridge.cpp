@@ -72,9 +72,13 @@ std::optional<std::string> string_property(JSCValue* object, const char* name)
     JSCValue* property = jsc_value_object_get_property(object, name);
     std::optional<std::string> text;
     if (property && jsc_value_is_string(property)) {
-        char* chars = jsc_value_to_string(property);
-        text = chars;
-        g_free(chars);
+        // With its length: a NUL inside the text (a command name
+        // "duck_ready\u0000junk") must not end it.
+        GBytes* bytes = jsc_value_to_string_as_bytes(property);
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        text = std::string(data == nullptr ? "" : data, size);
+        g_bytes_unref(bytes);
     }
     if (property) {
         g_object_unref(property);

@@ -107,6 +107,13 @@ describe('start-up', () => {
     assert.deepEqual(await page.evaluate(() => fakeBridge.names()), ['get_settings_view']);
   });
 
+  test('without the bridge the page says so in Portuguese, with no English error name', async () => {
+    const { page } = await harness.open('/settings.html', { bridge: null });
+    await page.waitForFunction(() => document.getElementById('app').textContent !== '');
+    assert.equal(await page.textContent('#app'), 'Erro ao carregar: ponte IPC do Lumbo ausente');
+    await page.close();
+  });
+
   test('a failed subscription replaces the drawn view with the failure text and stops the poll', async () => {
     const { page } = await open(settingsView(), {
       bridge: { failures: { 'bridge:listen': 'escuta recusada' } }, clock: true,
@@ -126,6 +133,16 @@ describe('start-up', () => {
     await page.waitForFunction(() => fakeBridge.listenerCount('settings:goto') === 1);
     assert.equal(await page.$$eval('#app > section', (sections) => sections.length), 7);
     assert.deepEqual(await commandNames(page), ['get_settings_view']);
+  });
+});
+
+describe('style sheet', () => {
+  test('the last note of a section keeps its 8 px margin below', async () => {
+    const { page } = await open();
+    const lastNotes = await page.$$eval('#app > section', (sections) => sections
+      .filter((section) => section.lastElementChild.classList.contains('note'))
+      .map((section) => [section.firstElementChild.textContent, getComputedStyle(section.lastElementChild).marginBottom]));
+    assert.deepEqual(lastNotes, [['Humor', '8px'], ['Arrastar o mouse', '8px']]);
   });
 });
 

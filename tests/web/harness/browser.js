@@ -38,7 +38,7 @@ export async function startBrowserHarness({ root } = {}) {
     server,
     context,
     // Opens `pagePath` with a fake bridge made from `bridge` (see
-    // installFakeBridge). With `clock`, page timers stand still until the
+    // installFakeBridge), or with none when `bridge` is null. With `clock`, page timers stand still until the
     // test moves them (page.clock.runFor). Console lines and page errors are
     // collected on the returned record.
     // `viewport` and `colorScheme` ("light" or "dark") set the page's size
@@ -58,7 +58,7 @@ export async function startBrowserHarness({ root } = {}) {
         }
       });
       page.on('pageerror', (error) => errors.push(error));
-      await page.addInitScript(installFakeBridge, bridge);
+      if (bridge !== null) await page.addInitScript(installFakeBridge, bridge);
       if (clock) {
         // Installed, the fake clock still follows real time; paused, it moves
         // only when the test says so.

@@ -121,7 +121,9 @@ describe('failure texts', () => {
     assert.equal(failureMessage({ kind: 'reserved', field: 'toggleChase', message: 'Não.' }), 'Não.');
     assert.equal(failureMessage('comando desconhecido'), 'comando desconhecido');
     assert.equal(failureMessage({ kind: 'x', message: null }), '{"kind":"x","message":null}');
-    assert.equal(failureText(new Error('ponte ausente')), 'Error: ponte ausente');
+    // Shown to the user: an Error's message, without the English "Error:".
+    assert.equal(failureText(new Error('ponte ausente')), 'ponte ausente');
+    assert.equal(failureMessage(new TypeError('falhou')), 'falhou');
   });
 });
 
