@@ -11,10 +11,11 @@ namespace lumbo {
 namespace {
 
 // Every key the facility knows, by its UI Events code name. A key's code is
-// its position here plus one, so 0 is no key.
+// its position here plus one, so 0 is no key. Never destroyed: threads still
+// running while the process ends may read it.
 const std::vector<std::string>& key_names()
 {
-    static const std::vector<std::string> names = [] {
+    static const auto& names = *new const std::vector<std::string>([] {
         std::vector<std::string> all;
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             all.push_back(std::string("Key") + letter);
@@ -45,7 +46,7 @@ const std::vector<std::string>& key_names()
             all.emplace_back(name);
         }
         return all;
-    }();
+    }());
     return names;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "shortcuts/accelerator.h"
 
@@ -206,6 +208,24 @@ TEST(AcceleratorGlyphs, MatchesModifierNamesExactly)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(accelerator_glyphs(c.text), c.label);
     }
+}
+
+// The simulation may still refresh the tray, naming a shortcut by its
+// glyphs and parsing it, while the process ends.
+TEST(AcceleratorTablesDeathTest, OutliveTheProcessExit)
+{
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                for (;;) {
+                    (void)accelerator_glyphs("CommandOrControl+Shift+D");
+                    (void)parse_accelerator("Alt+F5");
+                }
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
