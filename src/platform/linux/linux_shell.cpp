@@ -44,8 +44,9 @@ void set_default_icon(const RgbaImage& icon)
 // process, which inherits the environment; a value the user set stays. The
 // composited duck page is a 128 x 128 sprite: painted on the CPU in the
 // compositor's own thread and handed over in shared memory, it needs no GPU
-// buffers, no painting threads and no GPU rasteriser, and software GL then
-// only blends one small layer. The optimising script compiler costs more
+// buffers and no painting threads, and the software GL that blends its one
+// small layer is faster in the calling thread than woken rasteriser threads,
+// one per core, on every frame. The optimising script compiler costs more
 // memory in the web process than the pages' small steady scripts ever win
 // back (about 4 MB). The pages' heap is a few megabytes, which one marking
 // thread collects at once; helpers, one per core, would only be woken over
@@ -55,6 +56,7 @@ void choose_web_engine_defaults()
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     g_setenv("WEBKIT_SKIA_CPU_PAINTING_THREADS", "0", FALSE);
     g_setenv("WEBKIT_DMABUF_RENDERER_FORCE_SHM", "1", FALSE);
+    g_setenv("LP_NUM_THREADS", "0", FALSE);
     g_setenv("JSC_useDFGJIT", "0", FALSE);
     g_setenv("JSC_numberOfGCMarkers", "1", FALSE);
 }
