@@ -23,7 +23,6 @@ constexpr std::string_view drag_refused_message =
 // ends.
 constexpr std::chrono::milliseconds quit_grace{100};
 
-
 // Saves the mood under the Config lock, then tells everybody.
 template <typename ChooseMood>
 void store_mood(const AppHandle& app, ChooseMood choose)

@@ -23,8 +23,9 @@ struct RegisteredShortcuts {
 
 // The state every thread shares, created once by the set-up hook and alive
 // until the process ends. Each field has its own lock, except the sender,
-// the paused flag and the queue of shortcut changes. The one sanctioned nesting: registered_shortcuts, then
-// shortcut_status, when a new pair is stored.
+// the paused flag and the queue of shortcut changes. The one sanctioned
+// nesting: registered_shortcuts, then shortcut_status, when a new pair is
+// stored.
 class AppState {
 public:
     AppState(SimSender sender, Config config)

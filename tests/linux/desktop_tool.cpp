@@ -83,17 +83,8 @@ std::optional<unsigned long> wait_for_painted(XProbe& probe, const std::string& 
             if (!facts || !facts->mapped) {
                 continue;
             }
-            if (facts->depth != 32) {
+            if (facts->depth != 32 || probe.painted(window)) {
                 return window;
-            }
-            int width = 0;
-            int height = 0;
-            if (const auto pixels = probe.pixels(window, width, height)) {
-                for (std::size_t index = 3; index < pixels->size(); index += 4) {
-                    if ((*pixels)[index] != 0) {
-                        return window;
-                    }
-                }
             }
         }
         std::this_thread::sleep_for(10ms);

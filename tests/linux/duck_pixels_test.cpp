@@ -159,7 +159,7 @@ void capture_into(Seen& seen, XProbe& probe, unsigned long window, const std::ma
 
 std::string faults_text(const Seen& seen)
 {
-    std::string text;
+    std::string text = std::to_string(seen.faults.size()) + " of " + std::to_string(seen.captures) + " captures:";
     for (const auto& fault : seen.faults) {
         text += "\n  " + fault;
     }
@@ -185,15 +185,7 @@ Seen watch_duck(const std::string& mood, std::chrono::milliseconds span,
     // The window shows before the page's first paint reaches it.
     EXPECT_TRUE(eventually([&] {
         const auto facts = duck_window_facts(probe);
-        int width = 0;
-        int height = 0;
-        const auto bgra = facts ? probe.pixels(facts->id, width, height) : std::nullopt;
-        for (std::size_t at = 3; bgra && at < bgra->size(); at += 4) {
-            if ((*bgra)[at] != 0) {
-                return true;
-            }
-        }
-        return false;
+        return facts && probe.painted(facts->id);
     }, 30s)) << "the duck was never painted";
     const auto end = std::chrono::steady_clock::now() + span;
     while (std::chrono::steady_clock::now() < end) {
@@ -214,8 +206,7 @@ TEST(DuckPixels, AnEffectMoodAtRestShowsEachEffectFrameAlone)
 {
     const Seen seen = watch_duck("feliz", 5s, {});
     EXPECT_GT(seen.captures, 20);
-    EXPECT_TRUE(seen.faults.empty()) << seen.faults.size() << " of " << seen.captures << " captures:"
-                                     << faults_text(seen);
+    EXPECT_TRUE(seen.faults.empty()) << faults_text(seen);
     EXPECT_EQ(seen.effect_frames.size(), 3U) << "every sparkle frame shown";
 }
 
@@ -234,8 +225,7 @@ TEST(DuckPixels, AChasingDuckWalksAndTurnsWithoutTrails)
         probe.move_pointer(std::clamp(duck.x + 64 + side * 300, 10, 1270), duck.y + 120);
     });
     EXPECT_GT(seen.captures, 20);
-    EXPECT_TRUE(seen.faults.empty()) << seen.faults.size() << " of " << seen.captures << " captures:"
-                                     << faults_text(seen);
+    EXPECT_TRUE(seen.faults.empty()) << faults_text(seen);
     EXPECT_EQ(seen.facings.size(), 2U) << "the duck turned";
     EXPECT_GE(seen.gait_frames.size(), 2U) << "the legs moved";
 }

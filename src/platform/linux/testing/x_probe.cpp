@@ -295,6 +295,19 @@ std::optional<std::vector<std::uint8_t>> XProbe::pixels(unsigned long window, in
     return bytes;
 }
 
+bool XProbe::painted(unsigned long window)
+{
+    int width = 0;
+    int height = 0;
+    const auto bgra = pixels(window, width, height);
+    for (std::size_t at = 3; bgra && at < bgra->size(); at += 4) {
+        if ((*bgra)[at] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void XProbe::sync() { XSync(display_, False); }
 
 unsigned long XProbe::create_window(int x, int y, int width, int height)

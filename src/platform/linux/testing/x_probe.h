@@ -78,6 +78,8 @@ public:
 
     // The window's pixels (BGRA rows), read back from the server.
     std::optional<std::vector<std::uint8_t>> pixels(unsigned long window, int& width, int& height);
+    // Some pixel of the window is not fully transparent.
+    bool painted(unsigned long window);
 
     // A plain mapped window of the probe's own that records button presses.
     unsigned long create_window(int x, int y, int width, int height);
