@@ -25,13 +25,14 @@ SaveError os_error(std::string what, int error_number)
 }
 
 // Why the whole file could not be had.
-enum class ReadFailure { CannotOpen, CannotRead };
+enum class ReadFailure { Missing, CannotOpen, CannotRead };
 
 Expected<std::string, ReadFailure> read_file(const std::filesystem::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return unexpected(ReadFailure::CannotOpen);
+        // A dangling symlink is missing too: nothing of the user's is there.
+        return unexpected(errno == ENOENT ? ReadFailure::Missing : ReadFailure::CannotOpen);
     }
     std::string content;
     char buffer[8192];
@@ -118,12 +119,13 @@ Config load_config(const AppHandle& app)
     if (!path) {
         return default_config();
     }
-    // A file that opens but does not read, or whose bytes are not UTF-8
-    // (the reader refuses those), is set aside like any damaged text: the
-    // defaults' first-run save would otherwise replace it with no copy kept.
+    // A file that is there but cannot be opened or read, or whose bytes are
+    // not UTF-8 (the reader refuses those), is set aside like any damaged
+    // text: the defaults' first-run save would otherwise replace it with no
+    // copy kept. Only a missing file is a plain first run.
     const auto text = read_file(*path);
     if (!text) {
-        if (text.error() == ReadFailure::CannotRead) {
+        if (text.error() != ReadFailure::Missing) {
             set_aside(*path);
         }
         return default_config();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "fake/fake_config_directory.h"
 #include "model/config.h"
@@ -172,6 +173,43 @@ TEST_F(ConfigFile, AFileThatCannotBeReadIsSetAside)
     EXPECT_EQ(load_config(app_), default_config());
     EXPECT_TRUE(fs::is_directory(set_aside() / "inside"));
     EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(ConfigFile, AFileThatExistsButCannotBeOpenedIsSetAsideAMissingOneIsNot)
+{
+    // Tests run as root, where no permission bit stops a read: a symlink
+    // loop is a file that is there and cannot be opened.
+    struct Case {
+        const char* name;
+        fs::path target;
+        bool set_aside;
+    };
+    const Case cases[] = {
+        {"symlink loop", "config.json", true},
+        {"dangling symlink", "nowhere.json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::create_symlink(c.target, file());
+
+        EXPECT_EQ(load_config(app_), default_config());
+        const fs::path kept = c.set_aside ? set_aside() : file();
+        const fs::path gone = c.set_aside ? file() : set_aside();
+        ASSERT_TRUE(fs::is_symlink(kept));
+        EXPECT_EQ(fs::read_symlink(kept), c.target);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(gone)));
+    }
+    if (::geteuid() != 0) {
+        SCOPED_TRACE("no read permission");
+        fs::remove_all(dir_);
+        put_file(R"({"freeRoam":true})");
+        fs::permissions(file(), fs::perms::none);
+        EXPECT_EQ(load_config(app_), default_config());
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_TRUE(fs::exists(set_aside()));
+    }
 }
 
 TEST_F(ConfigFile, AFailedMoveAsideIsIgnored)
