@@ -169,6 +169,11 @@ TEST(ProgramInProcess, APageInEitherWindowCallsEveryCommandAndHearsTheEvents)
             for (const auto& name : {std::string("duck_ready\0junk", 15), std::string("get_duck_view\0", 14)}) {
                 EXPECT_EQ(results[name], json({{"error", json::parse(unknown_command_error(name))}})) << name;
             }
+            // Nor does a lone surrogate, which reads as U+FFFD.
+            for (const auto& [key, name] : {std::pair{"duck_ready+D800junk", "duck_ready\uFFFDjunk"},
+                                            std::pair{"get_duck_view+DC00", "get_duck_view\uFFFD"}}) {
+                EXPECT_EQ(results[key], json({{"error", json::parse(unknown_command_error(name))}})) << key;
+            }
             for (const char* event : {"duck:look", "settings:changed"}) {
                 EXPECT_NE(std::find((*outcome)["heard"].begin(), (*outcome)["heard"].end(), event),
                           (*outcome)["heard"].end())

@@ -40,6 +40,10 @@ TEST(PageBridge, InvokeAnswersOnceRejectsWithValuesAndDeliversEventsBeforeTheRep
                          {{"field", "toggleChase"}, {"kind", "inUse"}, {"message", "Essa combinação não está disponível."}}}),
             json::array({"unknown", "comando desconhecido: nope"}),
             json::array({"unknown", std::string("comando desconhecido: echo\0junk", 31)}),
+            // A lone surrogate reads as U+FFFD: no name the program knows.
+            json::array({"unknown", "comando desconhecido: echo\uFFFDjunk"}),
+            json::array({"unknown", "comando desconhecido: echo\uFFFD"}),
+            json::array({"unknown", "comando não permitido para esta janela: bridge:listen\uFFFDx"}),
             json::array({"shortcut facility", "string"}),
             json::array({"listen", "number"}),
             json::array({"event", "test:tick", 1, "number"}),

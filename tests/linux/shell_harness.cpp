@@ -72,8 +72,9 @@ const cases = {
     } catch (error) {
       log.push(['refuse', error]);
     }
-    // A name is all of its bytes, a NUL and what follows included.
-    for (const name of ['nope', 'echo\u0000junk']) {
+    // A name is all of its bytes, a NUL or a lone surrogate and what follows
+    // included; a bridge name with more after it is no bridge name.
+    for (const name of ['nope', 'echo\u0000junk', 'echo\uD800junk', 'echo\uDC00', 'bridge:listen\uD800x']) {
       try {
         await bridge.invoke(name, {});
         log.push(['unknown', 'resolved']);
@@ -120,13 +121,15 @@ const cases = {
       ['pause_shortcuts', { paused: false }], ['accessibility_status', {}], ['request_accessibility', {}],
       ['plugin:global-shortcut|register', { shortcut: 'Super+K' }], ['set_drag_enabled ', { enabled: true }],
       ['duck_ready\u0000junk', {}], ['get_duck_view\u0000', {}],
+      // Reported under a key of their own: a lone surrogate has no UTF-8 form.
+      ['duck_ready\uD800junk', {}, 'duck_ready+D800junk'], ['get_duck_view\uDC00', {}, 'get_duck_view+DC00'],
     ];
     const results = {};
-    for (const [name, args] of calls) {
+    for (const [name, args, key = name] of calls) {
       try {
-        results[name] = { answer: await bridge.invoke(name, args) };
+        results[key] = { answer: await bridge.invoke(name, args) };
       } catch (error) {
-        results[name] = { error };
+        results[key] = { error };
       }
     }
     await report('commands-' + label, { results, heard: [...heard].sort() });

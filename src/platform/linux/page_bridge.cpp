@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/json_parse.h"
 #include "platform/linux/bridge_script.h"
 
 namespace lumbo::platform::linux_x11 {
@@ -67,18 +68,23 @@ private:
     std::atomic<bool> finished_{false};
 };
 
+// A string property's text, read through its JSON form: WebKit's direct
+// conversions stop with no error at a NUL or at a lone UTF-16 surrogate, so
+// "duck_ready\uD800junk" would read as "duck_ready". The JSON form keeps
+// both as escapes, and the program's reader takes a lone surrogate as
+// U+FFFD, so the whole name is compared.
 std::optional<std::string> string_property(JSCValue* object, const char* name)
 {
     JSCValue* property = jsc_value_object_get_property(object, name);
     std::optional<std::string> text;
     if (property && jsc_value_is_string(property)) {
-        // With its length: a NUL inside the text (a command name
-        // "duck_ready\u0000junk") must not end it.
-        GBytes* bytes = jsc_value_to_string_as_bytes(property);
-        gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-        text = std::string(data == nullptr ? "" : data, size);
-        g_bytes_unref(bytes);
+        if (char* json_text = jsc_value_to_json(property, 0)) {
+            auto parsed = json::parse_json_strict(json_text);
+            g_free(json_text);
+            if (parsed && parsed->is_string()) {
+                text = parsed->get<std::string>();
+            }
+        }
     }
     if (property) {
         g_object_unref(property);
