@@ -106,6 +106,13 @@ void apply_activation_policy(const AppHandle& app, bool visible)
                                                         : platform::ActivationPolicy::Accessory);
 }
 
+void set_shortcuts_paused_for_settings_page(const AppHandle& app, bool paused)
+{
+    // The window host forgets a window before it reports its destruction,
+    // so a pause that comes after the close's resume finds no window.
+    set_shortcuts_paused(app, paused, [app] { return windows_of(app).find(settings_label) != nullptr; });
+}
+
 void on_settings_window_event(const AppHandle& app, platform::WindowEvent event)
 {
     if (event != platform::WindowEvent::Destroyed) {

@@ -21,6 +21,11 @@ void set_dock_visible(const AppHandle& app, bool visible);
 // ignored.
 void apply_activation_policy(const AppHandle& app, bool visible);
 
+// The settings page's pause and resume while it records a combination. A
+// pause whose turn comes when no settings window is open does nothing: the
+// window's close has already resumed, and nothing would resume again.
+void set_shortcuts_paused_for_settings_page(const AppHandle& app, bool paused);
+
 // The listener of every settings window this program creates (UI thread):
 // on destruction, resume the shortcuts, then back to Accessory.
 void on_settings_window_event(const AppHandle& app, platform::WindowEvent event);

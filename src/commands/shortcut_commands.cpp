@@ -1,4 +1,5 @@
 #include "actions/notifications.h"
+#include "actions/settings_window.h"
 #include "commands/command_bodies.h"
 #include "model/json_writer.h"
 #include "model/settings_view.h"
@@ -60,7 +61,7 @@ CommandResult pause_shortcuts(const AppHandle& app, const CommandArgs& args)
     if (!paused) {
         return refuse(paused.error());
     }
-    set_shortcuts_paused(app, *paused);
+    set_shortcuts_paused_for_settings_page(app, *paused);
     return answer("null");
 }
 

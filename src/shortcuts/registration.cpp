@@ -137,8 +137,11 @@ Expected<void, ShortcutError> store_pair(const AppHandle& app, const ShortcutsCo
     return {};
 }
 
-void change_paused(const AppHandle& app, bool paused)
+void change_paused(const AppHandle& app, bool paused, const PauseStands& pause_stands)
 {
+    if (paused && pause_stands && !pause_stands()) {
+        return;
+    }
     AppState& state = app_state_of(app);
     if (state.shortcuts_paused.exchange(paused) == paused) {
         return;
@@ -177,10 +180,10 @@ Expected<void, ShortcutError> apply_shortcuts(const AppHandle& app, const Shortc
     return result;
 }
 
-void set_shortcuts_paused(const AppHandle& app, bool paused)
+void set_shortcuts_paused(const AppHandle& app, bool paused, PauseStands pause_stands)
 {
     auto& changes = app_state_of(app).shortcut_changes;
-    auto change = [app, paused] { change_paused(app, paused); };
+    auto change = [app, paused, pause_stands = std::move(pause_stands)] { change_paused(app, paused, pause_stands); };
     // The settings window's close resumes on the UI thread, which must not
     // wait for a change under way on a worker: it only hands its change in.
     if (on_ui_thread(app)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "model/config.h"
 #include "model/settings_view.h"
 #include "platform/app.h"
@@ -24,10 +26,14 @@ void register_shortcuts_from_config(const AppHandle& app);
 // way.
 Expected<void, ShortcutError> apply_shortcuts(const AppHandle& app, const ShortcutsConfig& pair);
 
+// Whether a pause still stands when its turn comes; asked with no lock held.
+using PauseStands = std::function<bool()>;
+
 // Pausing unregisters both; resuming registers the stored pair. Nothing at
-// all happens when the flag already holds `paused`. Off the UI thread it
-// returns once done; on it (the settings window's close) it waits for no
-// change under way, and takes effect after it.
-void set_shortcuts_paused(const AppHandle& app, bool paused);
+// all happens when the flag already holds `paused`, or when a pause's
+// `pause_stands` says no once its turn comes. Off the UI thread it returns
+// once done; on it (the settings window's close) it waits for no change
+// under way, and takes effect after it.
+void set_shortcuts_paused(const AppHandle& app, bool paused, PauseStands pause_stands = nullptr);
 
 } // namespace lumbo

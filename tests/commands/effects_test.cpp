@@ -1,6 +1,9 @@
+#include <set>
 #include <thread>
 
+#include "actions/settings_window.h"
 #include "commands/commands_fixture.h"
+#include "shortcuts/registration.h"
 
 namespace lumbo {
 namespace {
@@ -137,12 +140,28 @@ TEST_F(CommandEffectsTest, UnreadablePairChangesNothing)
 
 TEST_F(CommandEffectsTest, PausingTwiceAnnouncesOnce)
 {
+    open_settings(shell.app);
     call("pause_shortcuts", R"({"paused":true})");
     call("pause_shortcuts", R"({"paused":true})");
 
     EXPECT_TRUE(shell.state().shortcuts_paused.load());
     EXPECT_EQ(shell.page_events->names(),
               (Strings{"settings:changed", "reply:pause_shortcuts", "reply:pause_shortcuts"}));
+}
+
+TEST_F(CommandEffectsTest, APauseThatArrivesAfterTheSettingsWindowClosedLeavesTheShortcutsInForce)
+{
+    register_shortcuts_from_config(shell.app);
+    open_settings(shell.app);
+    // The recorder's pause is still waiting for a worker when the user
+    // closes the window; the close's resume finds nothing paused.
+    shell.windows->close("settings");
+    call("pause_shortcuts", R"({"paused":true})");
+
+    EXPECT_FALSE(shell.state().shortcuts_paused.load());
+    const auto slots = shell.state().registered_shortcuts.copy();
+    ASSERT_TRUE(slots.toggle_chase && slots.cycle_mood);
+    EXPECT_EQ(shell.shortcuts->registered(), (std::set{slots.toggle_chase->id, slots.cycle_mood->id}));
 }
 
 TEST_F(CommandEffectsTest, SimultaneousColoursAreBothSavedOneAfterTheOther)
