@@ -1,6 +1,6 @@
 #include "actions/notifications.h"
 #include "commands/command_bodies.h"
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 #include "model/settings_view.h"
 #include "shortcuts/accelerator.h"
 #include "shortcuts/registration.h"
