@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "actions/app_state_of.h"
-#include "actions/detached_thread.h"
 #include "actions/notifications.h"
 #include "actions/settings_window.h"
 #include "model/config.h"
 #include "platform/accessibility.h"
 #include "platform/ui_thread.h"
 #include "sim/steady_clock.h"
+#include "threads/detached_thread.h"
 #include "tray/tray_refresh.h"
 
 namespace lumbo {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 #include "platform/check.h"
 #include "platform/page_events.h"
 #include "platform/ui_thread.h"

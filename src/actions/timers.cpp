@@ -3,7 +3,7 @@
 #include <thread>
 #include <utility>
 
-#include "actions/detached_thread.h"
+#include "threads/detached_thread.h"
 
 namespace lumbo {
 

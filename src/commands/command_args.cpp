@@ -1,7 +1,7 @@
 #include "commands/command_args.h"
 
-#include "model/json_parse.h"
-#include "model/json_writer.h"
+#include "json/json_parse.h"
+#include "json/json_writer.h"
 
 namespace lumbo {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "commands/commands.h"
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 #include "platform/check.h"
 #include "platform/task_runner.h"
 

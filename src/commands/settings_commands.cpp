@@ -2,7 +2,7 @@
 #include "actions/app_state_of.h"
 #include "actions/notifications.h"
 #include "commands/command_bodies.h"
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 #include "model/settings_view.h"
 #include "platform/accessibility.h"
 #include "platform/check.h"

@@ -1,7 +1,7 @@
 #include "actions/notifications.h"
 #include "actions/settings_window.h"
 #include "commands/command_bodies.h"
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 #include "model/settings_view.h"
 #include "shortcuts/accelerator.h"
 #include "shortcuts/registration.h"

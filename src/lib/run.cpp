@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "actions/actions.h"
-#include "actions/fatal.h"
-#include "actions/named_thread.h"
 #include "commands/dispatcher.h"
 #include "lib/app.h"
 #include "model/app_state.h"
+#include "threads/fatal.h"
+#include "threads/named_thread.h"
 
 namespace lumbo {
 

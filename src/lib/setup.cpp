@@ -4,12 +4,12 @@
 
 #include "actions/actions.h"
 #include "actions/app_state_of.h"
-#include "actions/named_thread.h"
 #include "actions/settings_window.h"
 #include "actions/timers.h"
 #include "lib/app.h"
 #include "model/config.h"
 #include "shortcuts/registration.h"
+#include "threads/named_thread.h"
 #include "tray/tray_menu.h"
 
 namespace lumbo {

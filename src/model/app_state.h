@@ -6,11 +6,11 @@
 
 #include "model/config.h"
 #include "model/duck_view.h"
-#include "model/guarded.h"
-#include "model/serial_jobs.h"
 #include "model/settings_view.h"
 #include "shortcuts/parsed_shortcut.h"
 #include "sim/sim_channel.h"
+#include "threads/guarded.h"
+#include "threads/serial_jobs.h"
 #include "tray/tray_handles.h"
 
 namespace lumbo {

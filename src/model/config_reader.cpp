@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/json_parse.h"
 #include "model/config.h"
-#include "model/json_parse.h"
 
 namespace lumbo {
 

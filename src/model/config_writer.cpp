@@ -1,7 +1,7 @@
 #include <string>
 
+#include "json/json_writer.h"
 #include "model/config.h"
-#include "model/json_writer.h"
 
 namespace lumbo {
 

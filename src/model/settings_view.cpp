@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 
 namespace lumbo {
 

@@ -188,8 +188,9 @@ Pace pace_for(const SimState& state, float speed)
     return speed > 260.0F ? Pace::Fast : Pace::Slow;
 }
 
+// Only a discarded branch names it, which clang 14 takes for no use.
 template <typename>
-inline constexpr bool always_false = false;
+[[maybe_unused]] inline constexpr bool always_false = false;
 
 } // namespace
 

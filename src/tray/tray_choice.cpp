@@ -1,9 +1,9 @@
 #include "actions/actions.h"
 #include "actions/app_state_of.h"
-#include "actions/detached_thread.h"
 #include "actions/notifications.h"
 #include "actions/settings_window.h"
 #include "model/mood.h"
+#include "threads/detached_thread.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_refresh.h"
 

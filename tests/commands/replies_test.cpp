@@ -1,6 +1,6 @@
 #include "commands/command_args.h"
 #include "commands/commands_fixture.h"
-#include "model/json_parse.h"
+#include "json/json_parse.h"
 
 namespace lumbo {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "json/json_parse.h"
 #include "model/config.h"
-#include "model/json_parse.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "commands/dispatcher.h"
-#include "actions/named_thread.h"
 #include "lib/setup_fixture.h"
+#include "threads/named_thread.h"
 
 namespace lumbo {
 

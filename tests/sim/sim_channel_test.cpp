@@ -77,7 +77,8 @@ TEST(SimChannel, AWaitEndsOnlyWhenTheClockPassesTheDeadline)
     const auto deadline = clock.now() + 500ms;
     std::optional<SimCommand> got = sim::Wake{};
     std::atomic<bool> returned{false};
-    std::thread waiter([&] {
+    // Named in the capture: clang 14 cannot capture a structured binding.
+    std::thread waiter([&, &receiver = receiver] {
         got = receiver.receive_until(clock, deadline);
         returned = true;
     });
@@ -95,13 +96,15 @@ TEST(SimChannel, AWaitEndsAtOnceForAMessageOrAClosing)
     fake::FakeClock clock;
     {
         auto [sender, receiver] = make_sim_channel();
-        std::thread waiter([&] { EXPECT_TRUE(is_mood(receiver.receive_until(clock, clock.now() + 1h), Mood::Sono)); });
+        std::thread waiter([&, &receiver = receiver] {
+            EXPECT_TRUE(is_mood(receiver.receive_until(clock, clock.now() + 1h), Mood::Sono));
+        });
         sender.send(sim::SetMood{Mood::Sono});
         waiter.join();
     }
     {
         auto [sender, receiver] = make_sim_channel();
-        std::thread waiter([&] {
+        std::thread waiter([&, &receiver = receiver] {
             EXPECT_FALSE(receiver.receive_until(clock, clock.now() + 1h).has_value());
             EXPECT_TRUE(receiver.is_closed());
         });

@@ -1,6 +1,6 @@
 #include "platform/linux/bridge_script.h"
 
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 
 namespace lumbo::platform::linux_x11 {
 

@@ -1,4 +1,4 @@
-#include "actions/fatal.h"
+#include "threads/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

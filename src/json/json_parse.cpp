@@ -1,11 +1,11 @@
-#include "model/json_parse.h"
+#include "json/json_parse.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "model/json_syntax.h"
+#include "json/json_syntax.h"
 
 namespace lumbo::json {
 

@@ -1,11 +1,11 @@
-#include "model/json_syntax.h"
+#include "json/json_syntax.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "model/utf8.h"
+#include "json/utf8.h"
 
 namespace lumbo::json {
 

@@ -1,8 +1,8 @@
-#include "actions/detached_thread.h"
+#include "threads/detached_thread.h"
 
 #include <utility>
 
-#include "actions/named_thread.h"
+#include "threads/named_thread.h"
 
 namespace lumbo {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/serial_jobs.h"
+#include "threads/serial_jobs.h"
 
 namespace lumbo {
 namespace {

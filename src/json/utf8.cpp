@@ -1,4 +1,4 @@
-#include "model/utf8.h"
+#include "json/utf8.h"
 
 #include "platform/check.h"
 

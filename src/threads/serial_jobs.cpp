@@ -1,4 +1,4 @@
-#include "model/serial_jobs.h"
+#include "threads/serial_jobs.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "actions/named_thread.h"
+#include "threads/named_thread.h"
 
 #include <pthread.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "actions/fatal.h"
+#include "threads/fatal.h"
 
 namespace lumbo {
 

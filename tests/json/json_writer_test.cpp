@@ -1,4 +1,4 @@
-#include "model/json_writer.h"
+#include "json/json_writer.h"
 
 #include <cmath>
 #include <limits>
