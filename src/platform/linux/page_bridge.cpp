@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "model/json_parse.h"
+#include "json/json_parse.h"
 #include "platform/linux/bridge_script.h"
 
 namespace lumbo::platform::linux_x11 {
