@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every variant and runs every test:
 # the dev build (with the Linux backend), ASan+UBSan, TSan, then the
-# extra suites in scripts/test.d (pages, fuzzing, backend under Xvfb,
-# benchmarks in a short mode), in name order.
+# extra suites in scripts/test.d (pages, fuzzing, benchmarks in a short
+# mode, the install step, backend under Xvfb), in name order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -4,7 +4,6 @@
 //   lumbo_icons <tray picture> <window icon picture> <generated source>
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "cpp_source.h"
@@ -12,24 +11,7 @@
 #include "pixel_grid.h"
 #include "png_encoder.h"
 
-namespace {
-
 using namespace lumbo::tools;
-
-RgbaPicture read_picture(const char* path)
-{
-    const auto text = read_whole_file(path);
-    if (!text) {
-        throw std::runtime_error(std::string("cannot read ") + path);
-    }
-    try {
-        return parse_pixel_grid(*text);
-    } catch (const std::runtime_error& error) {
-        throw std::runtime_error(std::string(path) + ": " + error.what());
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,8 +20,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const auto tray = read_picture(argv[1]);
-        const auto window_icon = read_picture(argv[2]);
+        const auto tray = read_pixel_grid_file(argv[1]);
+        const auto window_icon = read_pixel_grid_file(argv[2]);
         const auto tray_png = encode_png(tray);
         std::string source =
             "// Generated when the program is built from the pictures in webview/icons; do not edit.\n"

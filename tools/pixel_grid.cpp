@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "file_io.h"
+
 namespace lumbo::tools {
 
 namespace {
@@ -84,6 +86,19 @@ RgbaPicture parse_pixel_grid(std::string_view text)
         throw std::runtime_error("no rows");
     }
     return picture;
+}
+
+RgbaPicture read_pixel_grid_file(const std::filesystem::path& path)
+{
+    const auto text = read_whole_file(path);
+    if (!text) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    try {
+        return parse_pixel_grid(*text);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(path.string() + ": " + error.what());
+    }
 }
 
 } // namespace lumbo::tools

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,9 @@ struct RgbaPicture {
 // Every row has the same length and uses only declared letters. Throws
 // std::runtime_error naming the line of the first fault.
 RgbaPicture parse_pixel_grid(std::string_view text);
+
+// The picture drawn in a file; the error of a file that cannot be read or
+// parsed names the file.
+RgbaPicture read_pixel_grid_file(const std::filesystem::path& path);
 
 } // namespace lumbo::tools

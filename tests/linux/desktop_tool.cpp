@@ -1,7 +1,8 @@
 // Runs the real program on an Xvfb of its own, as a person would: the
-// screenshots of the duck and settings windows, and the speed and memory
-// figures side by side with oneko. Not a test: scripts/measure.sh and
-// scripts/test.d/50-linux.sh call it.
+// screenshots of the duck and settings windows, the speed and memory
+// figures side by side with oneko, and a first launch of an installed copy
+// that names its windows' class. Not a test: scripts/measure.sh and
+// scripts/test.d/45-install.sh and 50-linux.sh call it.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +187,34 @@ int run_measure(const std::string& lumbo, bool short_mode)
     return rows[0].first_frame_ms < 0 ? 1 : 0;
 }
 
+enum class ProgramOutput { discarded, shown };
+
+// A first launch: the duck window, then the settings window, which opens by
+// itself 1.5 s after start; each absent when it did not show in time.
+struct FirstLaunch {
+    Desktop desktop;
+    pid_t pid = -1;
+    std::optional<unsigned long> duck;
+    std::optional<unsigned long> settings;
+
+    void end()
+    {
+        end_process(pid);
+        std::error_code ignored;
+        std::filesystem::remove_all(desktop.home, ignored);
+    }
+};
+
+FirstLaunch launch_first_time(const std::string& display, XProbe& probe, const std::string& lumbo,
+                              ProgramOutput output)
+{
+    auto desktop = make_desktop(display, std::nullopt);
+    const pid_t pid = spawn_process({lumbo}, desktop.environment, output == ProgramOutput::discarded);
+    const auto duck = wait_for_painted(probe, "Lumbo", 30s);
+    const auto settings = wait_for_painted(probe, "Lumbo — Configurações", 30s);
+    return {std::move(desktop), pid, duck, settings};
+}
+
 bool shoot(const std::string& display, const std::filesystem::path& file, const std::optional<std::string>& crop)
 {
     std::vector<std::string> command = {"import", "-window", "root"};
@@ -210,18 +239,15 @@ int run_screenshots(const std::string& lumbo, const std::filesystem::path& out)
     const pid_t compositor = spawn_process({"xcompmgr"}, {"DISPLAY=" + display}, true);
     const pid_t background = spawn_process({"xsetroot", "-solid", "#6f9fc8"}, {"DISPLAY=" + display}, true);
     waitpid(background, nullptr, 0);
-    // A first launch: the settings window opens by itself 1.5 s after start.
-    auto desktop = make_desktop(display, std::nullopt);
     XProbe probe(display);
     probe.move_pointer(300, 300);
-    const pid_t pid = spawn_process({lumbo}, desktop.environment, true);
+    auto launch = launch_first_time(display, probe, lumbo, ProgramOutput::discarded);
     int failures = 0;
-    const auto duck = wait_for_painted(probe, "Lumbo", 30s);
-    const auto settings = wait_for_painted(probe, "Lumbo — Configurações", 30s);
     // Let both pages finish their first paint and the compositor catch up.
     std::this_thread::sleep_for(2s);
     failures += shoot(display, out / "desktop.png", std::nullopt) ? 0 : 1;
-    for (const auto& [window, name] : {std::pair{duck, "duck.png"}, std::pair{settings, "settings.png"}}) {
+    for (const auto& [window, name] :
+         {std::pair{launch.duck, "duck.png"}, std::pair{launch.settings, "settings.png"}}) {
         const auto facts = window ? probe.facts(*window) : std::nullopt;
         if (!facts) {
             std::fprintf(stderr, "no window for %s\n", name);
@@ -233,10 +259,32 @@ int run_screenshots(const std::string& lumbo, const std::filesystem::path& out)
         failures += shoot(display, out / name, crop) ? 0 : 1;
         std::printf("%s: %s at %d,%d\n", name, crop.c_str(), facts->x, facts->y);
     }
-    end_process(pid);
+    launch.end();
     end_process(compositor);
-    std::error_code ignored;
-    std::filesystem::remove_all(desktop.home, ignored);
+    return failures == 0 ? 0 : 1;
+}
+
+int run_launch(const std::string& lumbo)
+{
+    XServer server({{}, true});
+    if (server.display().empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 2;
+    }
+    XProbe probe(server.display());
+    // What an installed copy says when it cannot start is the diagnosis.
+    auto launch = launch_first_time(server.display(), probe, lumbo, ProgramOutput::shown);
+    int failures = 0;
+    for (const auto& [window, name] : {std::pair{launch.duck, "duck"}, std::pair{launch.settings, "settings"}}) {
+        const auto facts = window ? probe.facts(*window) : std::nullopt;
+        if (!facts) {
+            std::fprintf(stderr, "the %s window did not show\n", name);
+            ++failures;
+            continue;
+        }
+        std::printf("%s: %s %s\n", name, facts->wm_instance.c_str(), facts->wm_class.c_str());
+    }
+    launch.end();
     return failures == 0 ? 0 : 1;
 }
 
@@ -251,6 +299,9 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == "screenshots") {
         return run_screenshots(args[1], args[2]);
     }
-    std::fprintf(stderr, "usage: %s measure LUMBO [--short] | screenshots LUMBO OUTDIR\n", argv[0]);
+    if (args.size() == 2 && args[0] == "launch") {
+        return run_launch(args[1]);
+    }
+    std::fprintf(stderr, "usage: %s measure LUMBO [--short] | screenshots LUMBO OUTDIR | launch LUMBO\n", argv[0]);
     return 2;
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "pixel_grid.h"
+#include "pixel_scale.h"
 #include "png_encoder.h"
 #include "png_reader.h"
 
@@ -72,6 +73,48 @@ TEST(PngEncoder, RefusesPixelsThatDoNotMatchTheSize)
 {
     EXPECT_THROW((void)encode_png(RgbaPicture{2, 2, std::vector<std::uint8_t>(15)}), std::runtime_error);
     EXPECT_THROW((void)encode_png(RgbaPicture{}), std::runtime_error);
+}
+
+TEST(PixelScale, MakesEverySourcePixelAUniformBlockInItsPlace)
+{
+    // Not square and every pixel different, so a swapped axis or a wrong
+    // stride shows.
+    RgbaPicture picture{3, 2, {}};
+    for (std::uint8_t i = 0; i < 24; ++i) {
+        picture.pixels.push_back(static_cast<std::uint8_t>(i + 1));
+    }
+    for (const std::uint32_t factor : {1U, 2U, 8U}) {
+        SCOPED_TRACE("factor " + std::to_string(factor));
+        const auto enlarged = enlarge_picture(picture, factor);
+        ASSERT_EQ(enlarged.width, 3 * factor);
+        ASSERT_EQ(enlarged.height, 2 * factor);
+        ASSERT_EQ(enlarged.pixels.size(), std::size_t{enlarged.width} * enlarged.height * 4);
+        const auto pixel = [&](std::uint32_t x, std::uint32_t y) {
+            const auto at = static_cast<std::ptrdiff_t>((std::size_t{y} * enlarged.width + x) * 4);
+            return std::vector<std::uint8_t>(enlarged.pixels.begin() + at, enlarged.pixels.begin() + at + 4);
+        };
+        // Each block is one colour; one pixel of each, block by block,
+        // gives back the picture.
+        std::vector<std::uint8_t> corners;
+        for (std::uint32_t top = 0; top < enlarged.height; top += factor) {
+            for (std::uint32_t left = 0; left < enlarged.width; left += factor) {
+                const auto corner = pixel(left, top);
+                for (std::uint32_t y = top; y < top + factor; ++y) {
+                    for (std::uint32_t x = left; x < left + factor; ++x) {
+                        ASSERT_EQ(pixel(x, y), corner) << "at " << x << "," << y;
+                    }
+                }
+                corners.insert(corners.end(), corner.begin(), corner.end());
+            }
+        }
+        EXPECT_EQ(corners, picture.pixels);
+    }
+}
+
+TEST(PixelScale, RefusesNoFactorAndPixelsThatDoNotMatchTheSize)
+{
+    EXPECT_THROW((void)enlarge_picture(RgbaPicture{1, 1, {1, 2, 3, 4}}, 0), std::invalid_argument);
+    EXPECT_THROW((void)enlarge_picture(RgbaPicture{2, 2, std::vector<std::uint8_t>(15)}, 2), std::invalid_argument);
 }
 
 } // namespace

@@ -179,6 +179,13 @@ std::optional<WindowFacts> XProbe::facts(unsigned long window)
         XFree(rectangles);
     }
     facts.input_rectangles = count;
+    XClassHint class_hint{};
+    if (XGetClassHint(display_, window, &class_hint)) {
+        facts.wm_instance = class_hint.res_name ? class_hint.res_name : "";
+        facts.wm_class = class_hint.res_class ? class_hint.res_class : "";
+        XFree(class_hint.res_name);
+        XFree(class_hint.res_class);
+    }
     return facts;
 }
 

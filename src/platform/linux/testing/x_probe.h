@@ -32,6 +32,9 @@ struct WindowFacts {
     bool undecorated = false;
     // Rectangles of the input shape (one full rectangle when unshaped).
     int input_rectangles = 0;
+    // WM_CLASS: the instance and the class name; empty when absent.
+    std::string wm_instance;
+    std::string wm_class;
 
     bool has_state(const std::string& state) const
     {
